@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/screen_image.h"
+
+namespace velmora {
+
+// The shared colour depth index: the position of the checked capture-resolution
+// menu item and the stored PixelFormat.
+enum class ColourDepth : int32_t { Bits24 = 0, Bits16 = 1, Bits8 = 2, Bits4 = 3 };
+
+int BitsPerPixel(ColourDepth depth);
+
+// One colour-table entry in BMP order.
+struct PaletteEntry {
+    uint8_t blue = 0;
+    uint8_t green = 0;
+    uint8_t red = 0;
+    uint8_t reserved = 0;
+};
+
+// A device-independent bitmap in memory: rows bottom-up, each padded to 4 bytes.
+// Set the depth first, then the width, then the height; the pixel store is made
+// (white) as soon as both sizes are above 0.
+class CaptureBitmap {
+public:
+    void SetPixelFormat(ColourDepth depth);
+    // Throw PlatformError with the out-of-resources text when the store cannot be made.
+    void SetWidth(int32_t width);
+    void SetHeight(int32_t height);
+
+    ColourDepth PixelFormat() const { return depth_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    int32_t Stride() const;
+    bool Empty() const { return pixels_.empty(); }
+
+    // The pixel store, bottom row first; empty while width or height is 0.
+    std::span<const uint8_t> Pixels() const { return pixels_; }
+    std::span<uint8_t> Pixels() { return pixels_; }
+    // The colour table: 256 entries at 8 bits, 16 at 4 bits, none otherwise.
+    std::span<const PaletteEntry> ColourTable() const;
+
+    // The copy into the drawing surface: the screen's pixels, reduced to the
+    // bitmap's depth, into the top-left corner of the store.
+    void CopyFromScreen(const ScreenImage& source);
+
+    // Writes the BMP file (an existing file is replaced); throws PlatformError.
+    void SaveToFile(const std::string& path) const;
+
+private:
+    void MakePixelStore();
+
+    ColourDepth depth_ = ColourDepth::Bits24;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+enum class MessageIcon { None, Error, Information };
+
+// Modal message boxes; each returns once the user has closed the box.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+
+    // A box with the given caption, icon and one OK button.
+    virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+};
+
+// The application's default error display: caption "Velmora", error icon, and a
+// full stop appended unless the text already ends in a character at or before ".".
+void ShowError(MessageBoxes& boxes, const std::string& message);
+std::string WithFullStop(const std::string& message);
+
+}  // namespace velmora

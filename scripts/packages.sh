@@ -1,0 +1,32 @@
+# Debian 12 packages, sourced by run.sh and test.sh.
+# Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
+# XTest, libcanberra (desktop sounds), GIO (XDG file associations).
+VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
+libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
+shared-mime-info fonts-ipafont-gothic"
+# Testing: GoogleTest, Google Benchmark, a virtual X display with a window manager,
+# and a second X client that reads the clipboard.
+VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth"
+
+# Installs whichever of the named packages are missing.
+velmora_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo="sudo"
+        else
+            echo "Velmora needs these Debian packages: ${missing[*]}" >&2
+            echo "Install them as root: apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,14 @@
+#!/bin/bash
+# Builds Velmora with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test; the tests that need X start their own virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+# shellcheck disable=SC2086
+velmora_install_packages $VELMORA_BUILD_PACKAGES $VELMORA_TEST_PACKAGES
+
+build=${VELMORA_TEST_BUILD_DIR:-build-tests}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON
+cmake --build "$build"
+cd "$build"
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
