@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "capture/capture_bitmap.h"
+#include "platform/window_handle.h"
+
+namespace velmora {
+
+// The main-window state and operations one capture reads and writes, each at
+// the moment the capture needs it.
+class CaptureHost {
+public:
+    virtual ~CaptureHost() = default;
+
+    // The depth of the first checked capture-resolution item; Bits24 when none is.
+    virtual ColourDepth CheckedColourDepth() = 0;
+    // The selected item of cboFileFormat: 0 BMP, 1 JPG, -1 none.
+    virtual int32_t FileFormatIndex() = 0;
+    virtual std::string SaveFolderText() = 0;
+    virtual std::string NextSaveFileText() = 0;
+    virtual bool CopyClipChecked() = 0;
+    virtual bool AfterPreviewChecked() = 0;
+    virtual bool AfterOpenChecked() = 0;
+
+    virtual void SetSizeText(const std::string& text) = 0;
+    virtual void SetLastSaveFileText(const std::string& text) = 0;
+    // NextFileNumber + 1, the counter's up-down to match, then UpdateNextFileName.
+    virtual void AdvanceNextFileNumber() = 0;
+    // Loads the saved file into imgPreview; throws PlatformError.
+    virtual void LoadPreview(const std::string& path) = 0;
+    // RelShellExecute: reports its own failures.
+    virtual void OpenWithAssociatedApplication(const std::string& path) = 0;
+
+    // The application-wide busy cursor on, or the normal cursor again.
+    virtual void SetBusyCursor(bool busy) = 0;
+    virtual WindowHandle MainWindowHandle() = 0;
+};
+
+}  // namespace velmora
