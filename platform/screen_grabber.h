@@ -13,9 +13,6 @@ class ScreenGrabber {
 public:
     virtual ~ScreenGrabber() = default;
 
-    // The desktop's default sound; returns at once.
-    virtual void MessageBeep() = 0;
-
     // The root window, whose rectangle is the whole screen.
     virtual WindowHandle GetDesktopWindow() = 0;
     // The top-level window the user works in, or None.
