@@ -1,0 +1,35 @@
+#include "platform/message_boxes.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+TEST(DefaultErrorDisplay, AppendsAFullStopUnlessTheTextEndsAtOrBeforeIt)
+{
+    EXPECT_EQ(WithFullStop("ファイル /x/capt_001.BMP を作成できません"), "ファイル /x/capt_001.BMP を作成できません.");
+    EXPECT_EQ(WithFullStop("done."), "done.");
+    EXPECT_EQ(WithFullStop("done!"), "done!");
+    EXPECT_EQ(WithFullStop("done "), "done ");
+    EXPECT_EQ(WithFullStop("a/"), "a/.");
+    EXPECT_EQ(WithFullStop(""), ".");
+}
+
+class RecordingBoxes : public MessageBoxes {
+public:
+    void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override
+    {
+        shown = text + "|" + caption + "|" + std::to_string(static_cast<int>(icon));
+    }
+    std::string shown;
+};
+
+TEST(DefaultErrorDisplay, ShowsTheErrorInAnErrorBoxCaptionedWithTheTitle)
+{
+    RecordingBoxes boxes;
+    ShowError(boxes, "ストリームへの書き込みエラー");
+    EXPECT_EQ(boxes.shown, "ストリームへの書き込みエラー.|Velmora|" + std::to_string(static_cast<int>(MessageIcon::Error)));
+}
+
+}  // namespace
+}  // namespace velmora
