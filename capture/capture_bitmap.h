@@ -28,8 +28,10 @@ struct PaletteEntry {
 // (white) as soon as both sizes are above 0.
 class CaptureBitmap {
 public:
+    // A store already made is made anew at the new depth, white.
     void SetPixelFormat(ColourDepth depth);
     // Throw PlatformError with the out-of-resources text when the store cannot be made.
+    // A negative size counts as 0.
     void SetWidth(int32_t width);
     void SetHeight(int32_t height);
 
@@ -49,11 +51,17 @@ public:
     // bitmap's depth, into the top-left corner of the store.
     void CopyFromScreen(const ScreenImage& source);
 
+    // One row of the image, counted from the top, as red, green, blue bytes
+    // (width x 3 of them); 5- and 6-bit channels widened by repeating their top bits.
+    void ReadRowRgb(int32_t topDownRow, std::span<uint8_t> rgb) const;
+
     // Writes the BMP file (an existing file is replaced); throws PlatformError.
     void SaveToFile(const std::string& path) const;
 
 private:
-    void MakePixelStore();
+    // Makes the store for the new depth and size first, then takes them all:
+    // on failure the bitmap stays as it was.
+    void MakePixelStore(ColourDepth depth, int32_t width, int32_t height);
 
     ColourDepth depth_ = ColourDepth::Bits24;
     int32_t width_ = 0;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "capture/capture_bitmap.h"
+
+namespace velmora {
+
+// The file header, the info header and the masks (16 bits) or the colour table
+// (8 and 4 bits) of the bitmap's BMP file: everything before the pixel rows.
+std::vector<uint8_t> BmpHeaders(const CaptureBitmap& bitmap);
+
+// Writes the bitmap as a BMP file in two writes, the headers and the pixel
+// store as it is (bottom row first). An empty bitmap gives a file of 0 bytes.
+// Throws PlatformError when the file cannot be created or written.
+void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap);
+
+}  // namespace velmora

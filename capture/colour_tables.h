@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "capture/capture_bitmap.h"
+
+namespace velmora {
+
+// The colour table of 4-bit captures, in this order: black, maroon, green,
+// olive, navy, purple, teal, grey, silver, red, lime, yellow, blue, fuchsia,
+// aqua, white.
+std::span<const PaletteEntry, 16> SixteenColourTable();
+
+// The colour table of 8-bit captures ("halftone"), fixed and the same for every
+// capture:
+//   0..15    the sixteen-colour table, in its order;
+//   16..231  a 6 x 6 x 6 cube with the levels 00 33 66 99 CC FF on each
+//            channel: entry 16 + 36 * r + 6 * g + b for the level numbers r, g, b;
+//   232..255 a grey ramp 08, 12, 1C, ... EE (08 + 0A * k for k = 0..23).
+// Some cube and ramp colours repeat a sixteen-colour entry; a colour that
+// stands in the table twice maps to its first entry.
+std::span<const PaletteEntry, 256> HalftoneTable();
+
+}  // namespace velmora

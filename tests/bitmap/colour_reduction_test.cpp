@@ -1,0 +1,179 @@
+#include "capture/colour_reduction.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "capture/colour_tables.h"
+#include "screen_frame.h"
+
+namespace velmora {
+namespace {
+
+using testing::Colour;
+
+int Distance(const PaletteEntry& entry, int red, int green, int blue)
+{
+    return (entry.red - red) * (entry.red - red) + (entry.green - green) * (entry.green - green)
+        + (entry.blue - blue) * (entry.blue - blue);
+}
+
+// The plain search the lookup stands for: nearest entry, ties to the lower index.
+uint8_t SearchNearest(std::span<const PaletteEntry> table, int red, int green, int blue)
+{
+    size_t best = 0;
+    for (size_t index = 1; index < table.size(); ++index) {
+        if (Distance(table[index], red, green, blue) < Distance(table[best], red, green, blue)) {
+            best = index;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
+struct TableCase {
+    std::string name;
+    std::span<const PaletteEntry> table;
+    const PaletteLookup& lookup;
+};
+
+std::vector<TableCase> Tables()
+{
+    return {{"halftone", HalftoneTable(), HalftoneLookup()}, {"sixteen", SixteenColourTable(), SixteenColourLookup()}};
+}
+
+TEST(PaletteLookup, EveryTableColourKeepsItsFirstEntry)
+{
+    for (const TableCase& tableCase : Tables()) {
+        for (size_t index = 0; index < tableCase.table.size(); ++index) {
+            const PaletteEntry& entry = tableCase.table[index];
+            size_t first = 0;
+            while (Distance(tableCase.table[first], entry.red, entry.green, entry.blue) != 0) {
+                ++first;
+            }
+            EXPECT_EQ(tableCase.lookup.Index(entry.red, entry.green, entry.blue), first)
+                << tableCase.name << " entry " << index;
+        }
+    }
+    const PaletteLookup& sixteen = SixteenColourLookup();
+    EXPECT_EQ(sixteen.Index(0xFF, 0x00, 0x00), 9);
+    EXPECT_EQ(sixteen.Index(0x80, 0x80, 0x80), 7);
+    EXPECT_EQ(sixteen.Index(0xC0, 0xC0, 0xC0), 8);
+    // Repeated in the cube and the grey ramp, the sixteen colours keep their places.
+    EXPECT_EQ(HalftoneLookup().Index(0xFF, 0xFF, 0xFF), 15);
+    EXPECT_EQ(HalftoneLookup().Index(0x80, 0x80, 0x80), 7);
+}
+
+TEST(PaletteLookup, OtherColoursGoToTheNearestEntry)
+{
+    for (const TableCase& tableCase : Tables()) {
+        std::vector<std::array<int, 3>> colours;
+        // Half-way between two entries, and one step either side: where a lookup
+        // built on coarse cells would go wrong first.
+        for (size_t a = 0; a < tableCase.table.size(); a += 3) {
+            for (size_t b = a + 1; b < tableCase.table.size(); b += 5) {
+                const PaletteEntry& first = tableCase.table[a];
+                const PaletteEntry& second = tableCase.table[b];
+                for (int offset : {-1, 0, 1}) {
+                    colours.push_back({std::clamp((first.red + second.red) / 2 + offset, 0, 255),
+                        std::clamp((first.green + second.green) / 2 + offset, 0, 255),
+                        std::clamp((first.blue + second.blue) / 2 - offset, 0, 255)});
+                }
+            }
+        }
+        std::mt19937 random(2024);
+        std::uniform_int_distribution<int> channel(0, 255);
+        for (int sample = 0; sample < 20000; ++sample) {
+            colours.push_back({channel(random), channel(random), channel(random)});
+        }
+        for (const auto& [red, green, blue] : colours) {
+            ASSERT_EQ(tableCase.lookup.Index(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                          static_cast<uint8_t>(blue)),
+                SearchNearest(tableCase.table, red, green, blue))
+                << tableCase.name << " colour " << red << "," << green << "," << blue;
+        }
+    }
+}
+
+TEST(HalftoneTable, HoldsTheSixteenColoursTheCubeAndTheGreyRamp)
+{
+    const auto halftone = HalftoneTable();
+    const auto sixteen = SixteenColourTable();
+    for (size_t index = 0; index < 16; ++index) {
+        EXPECT_EQ(Distance(halftone[index], sixteen[index].red, sixteen[index].green, sixteen[index].blue), 0);
+    }
+    EXPECT_EQ(Distance(halftone[16 + 36 * 1 + 6 * 2 + 3], 0x33, 0x66, 0x99), 0);
+    EXPECT_EQ(Distance(halftone[231], 0xFF, 0xFF, 0xFF), 0);
+    EXPECT_EQ(Distance(halftone[232], 0x08, 0x08, 0x08), 0);
+    EXPECT_EQ(Distance(halftone[255], 0xEE, 0xEE, 0xEE), 0);
+}
+
+// A visual's masks and how it puts one colour into a pixel word.
+struct LayoutCase {
+    std::string name;
+    uint32_t redMask;
+    uint32_t greenMask;
+    uint32_t blueMask;
+};
+
+uint32_t Encode(const LayoutCase& layout, Colour colour)
+{
+    const auto place = [](uint32_t mask, uint8_t value) {
+        const int low = std::countr_zero(mask);
+        const int width = std::bit_width(mask >> low);
+        const uint32_t field = width >= 8 ? uint32_t{value} << (width - 8) | uint32_t{value} >> (16 - width)
+                                          : uint32_t{value} >> (8 - width);
+        return (field << low) & mask;
+    };
+    return place(layout.redMask, colour.red) | place(layout.greenMask, colour.green)
+        | place(layout.blueMask, colour.blue);
+}
+
+TEST(RowReducer, TakesTheChannelsFromTheVisualsMasks)
+{
+    const std::vector<Colour> colours = {{0xFF, 0xFF, 0xFF}, {0x12, 0x34, 0x56}, {0xFE, 0x01, 0x80}, {0, 0, 0}};
+    const std::vector<LayoutCase> layouts = {
+        {"xrgb", 0x00FF0000, 0x0000FF00, 0x000000FF},
+        {"xbgr", 0x000000FF, 0x0000FF00, 0x00FF0000},
+        {"rgbx", 0xFF000000, 0x00FF0000, 0x0000FF00},
+        {"10 bits a channel", 0x3FF00000, 0x000FFC00, 0x000003FF},
+    };
+    for (const LayoutCase& layout : layouts) {
+        std::vector<uint32_t> words;
+        for (const Colour& colour : colours) {
+            words.push_back(Encode(layout, colour));
+        }
+        const ScreenImage image{reinterpret_cast<const uint8_t*>(words.data()), 4, 1, 16, layout.redMask,
+            layout.greenMask, layout.blueMask};
+        std::array<uint8_t, 12> row{};
+        RowReducer(ColourDepth::Bits24, image).Reduce(image.pixels, row.data(), 4);
+        for (size_t x = 0; x < colours.size(); ++x) {
+            EXPECT_EQ((Colour{row[3 * x + 2], row[3 * x + 1], row[3 * x]}), colours[x]) << layout.name << " pixel " << x;
+        }
+    }
+}
+
+TEST(RowReducer, WidensChannelsNarrowerThanEightBits)
+{
+    // 5-6-5 fields in 32-bit words: 0x1F widens to 0xFF, 0x10 to 0x84.
+    const std::vector<uint32_t> words = {0xFFFF, 0x1F << 11 | 0x20 << 5 | 0x10};
+    const ScreenImage image{reinterpret_cast<const uint8_t*>(words.data()), 2, 1, 8, 0xF800, 0x07E0, 0x001F};
+    std::array<uint8_t, 6> row{};
+    RowReducer(ColourDepth::Bits24, image).Reduce(image.pixels, row.data(), 2);
+    EXPECT_EQ(row, (std::array<uint8_t, 6>{0xFF, 0xFF, 0xFF, 0x84, 0x82, 0xFF}));
+}
+
+TEST(RowReducer, SixteenBitsKeepTheTopBitsOfEachChannel)
+{
+    const testing::ScreenFrame frame(4, 1, {{0xFF, 0xFF, 0xFF}, {0xFF, 0x00, 0x00}, {0x12, 0x34, 0x56}, {0x07, 0x03, 0x07}});
+    std::array<uint8_t, 8> row{};
+    RowReducer(ColourDepth::Bits16, frame.Image()).Reduce(frame.Image().pixels, row.data(), 4);
+    // 0x12 0x34 0x56: red 00010, green 001101, blue 01010 -> 0x11AA.
+    EXPECT_EQ(row, (std::array<uint8_t, 8>{0xFF, 0xFF, 0x00, 0xF8, 0xAA, 0x11, 0x00, 0x00}));
+}
+
+}  // namespace
+}  // namespace velmora
