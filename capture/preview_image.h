@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <QString>
 #include <QWidget>
 
 namespace velmora {
@@ -20,6 +21,12 @@ public:
     // Reads the file with the reader its extension names; on failure throws
     // PlatformError and keeps the picture shown before.
     void LoadFromFile(const std::string& path);
+
+signals:
+    // A JPEG picture that cannot be decoded when it is first painted: emitted
+    // once for that picture, after the paint, which then leaves the area white.
+    // Connect it to the error display.
+    void pictureFailed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

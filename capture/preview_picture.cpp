@@ -1,0 +1,207 @@
+#include "capture/preview_picture.h"
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "capture/jpeg_codec.h"
+#include "capture/jpeg_file.h"
+#include "platform/platform_error.h"
+
+namespace velmora {
+
+namespace {
+
+std::string CannotOpenMessage(const std::string& path)
+{
+    std::string message = "ファイル %s は開けません";
+    message.replace(message.find("%s"), 2, path);
+    return message;
+}
+
+std::string NoReaderMessage(const std::string& extension)
+{
+    std::string message = "拡張子 .%s の画像形式は処理できません";
+    message.replace(message.find("%s"), 2, extension);
+    return message;
+}
+
+// The characters after the last "." of the file name, as written; empty when
+// the name has no "." or ends in one.
+std::string ExtensionOf(const std::string& path)
+{
+    const size_t nameStart = path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) {
+        return {};
+    }
+    return path.substr(dot + 1);
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    ~FileDescriptor()
+    {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The whole content of a regular file; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
+{
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> content(static_cast<size_t>(status.st_size));
+    size_t filled = 0;
+    while (filled < content.size()) {
+        const ssize_t got = ::read(file.Get(), content.data() + filled, content.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            content.resize(filled);  // the file shrank meanwhile
+            break;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    return content;
+}
+
+std::vector<uint8_t> ReadOrThrow(const std::string& path)
+{
+    std::optional<std::vector<uint8_t>> content = ReadWholeFile(path);
+    if (!content) {
+        throw PlatformError(CannotOpenMessage(path));
+    }
+    return std::move(*content);
+}
+
+class DecodedPicture : public PreviewPicture {
+public:
+    explicit DecodedPicture(QImage image) : image_(std::move(image)) {}
+
+    int32_t Width() const override { return image_.width(); }
+    int32_t Height() const override { return image_.height(); }
+    const QImage& Pixels() override { return image_; }
+
+private:
+    QImage image_;
+};
+
+class JpegPicture : public PreviewPicture {
+public:
+    explicit JpegPicture(std::vector<uint8_t> data) : data_(std::move(data))
+    {
+        // An empty file has no header; the decoder reports that at the first paint.
+        if (data_.empty()) {
+            return;
+        }
+        JpegHeaderFields header;
+        const int messageCode = ReadJpegHeaderFields(data_.data(), data_.size(), header);
+        if (messageCode != 0) {
+            throw PlatformError(JpegErrorMessage(messageCode));
+        }
+        width_ = header.width;
+        height_ = header.height;
+    }
+
+    int32_t Width() const override { return width_; }
+    int32_t Height() const override { return height_; }
+
+    const QImage& Pixels() override
+    {
+        if (decodeTried_) {
+            return decoded_;
+        }
+        decodeTried_ = true;
+        const JpegPixelSink sink{&decoded_, PrepareImage};
+        const int messageCode = DecompressJpeg(data_.data(), data_.size(), sink);
+        if (messageCode != 0) {
+            decoded_ = QImage();
+            throw PlatformError(JpegErrorMessage(messageCode));
+        }
+        data_ = {};  // the compressed data is no longer needed
+        return decoded_;
+    }
+
+private:
+    static uint8_t* PrepareImage(void* target, int32_t width, int32_t height, size_t& bytesPerLine) noexcept
+    {
+        QImage& image = *static_cast<QImage*>(target);
+        image = QImage(width, height, QImage::Format_RGB888);
+        if (image.isNull()) {
+            return nullptr;
+        }
+        bytesPerLine = static_cast<size_t>(image.bytesPerLine());
+        return image.bits();
+    }
+
+    std::vector<uint8_t> data_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    bool decodeTried_ = false;
+    QImage decoded_;
+};
+
+std::unique_ptr<PreviewPicture> ReadImage(const std::string& path, const char* format, const std::string& invalidMessage)
+{
+    const std::vector<uint8_t> content = ReadOrThrow(path);
+    QImage image;
+    if (!image.loadFromData(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())), format)) {
+        throw PlatformError(invalidMessage);
+    }
+    return std::make_unique<DecodedPicture>(std::move(image));
+}
+
+}  // namespace
+
+std::unique_ptr<PreviewPicture> ReadPreviewPicture(const std::string& path)
+{
+    const std::string extension = ExtensionOf(path);
+    const std::string kind = LowerCase(extension);
+    if (kind == "jpg" || kind == "jpeg") {
+        return std::make_unique<JpegPicture>(ReadOrThrow(path));
+    }
+    if (kind == "bmp") {
+        return ReadImage(path, "BMP", "ビットマップイメージが不正です");
+    }
+    if (kind == "ico") {
+        return ReadImage(path, "ICO", CannotOpenMessage(path));
+    }
+    if (kind == "emf" || kind == "wmf") {
+        throw PlatformError(CannotOpenMessage(path));
+    }
+    throw PlatformError(NoReaderMessage(extension));
+}
+
+}  // namespace velmora
