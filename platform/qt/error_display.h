@@ -1,0 +1,22 @@
+#pragma once
+
+#include <exception>
+
+#include "platform/message_boxes.h"
+
+namespace velmora {
+
+// Runs an event handler; a failure stops it where it happened and its message
+// is shown by the application's default error display. Handlers must not let
+// exceptions reach the event loop.
+template <typename Handler>
+void RunReportingErrors(MessageBoxes& boxes, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowError(boxes, error.what());
+    }
+}
+
+}  // namespace velmora
