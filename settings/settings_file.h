@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// The settings file on disk, read whole and replaced whole.
+struct SettingsFileContent {
+    enum class State {
+        Missing,     // no file of that name
+        NotAFile,    // a folder or something else that is not a regular file
+        Unreadable,  // a file that could not be read
+        Read,
+    };
+    State state = State::Missing;
+    std::string text;
+};
+
+SettingsFileContent ReadSettingsFile(const std::string& path);
+
+// Creates an empty file when there is none; a failure is left to the first write.
+void CreateSettingsFileIfMissing(const std::string& path);
+
+// Replaces the file's content atomically: the new text goes to a temporary
+// file beside it, reaches the disk, and is renamed over the old one. On false
+// the old file is untouched.
+bool ReplaceSettingsFile(const std::string& path, const std::string& text);
+
+}  // namespace velmora

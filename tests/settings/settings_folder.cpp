@@ -1,0 +1,42 @@
+#include "settings_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace velmora {
+
+void SettingsFolderTest::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    UseConfigHome(root_ / "config");
+}
+
+void SettingsFolderTest::TearDown() {
+    std::error_code ignored;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(root_, ignored);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+void SettingsFolderTest::UseConfigHome(const std::filesystem::path& folder) {
+    configHome_ = folder;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+void SettingsFolderTest::WriteStoreFile(const std::string& text) const {
+    std::filesystem::create_directories(StoreFile().parent_path());
+    std::ofstream(StoreFile(), std::ios::binary) << text;
+}
+
+std::string SettingsFolderTest::StoreFileText() const {
+    return ReadWholeFile(StoreFile());
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace velmora
