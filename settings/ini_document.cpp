@@ -104,7 +104,10 @@ void IniDocument::Set(std::string_view section, std::string_view name, std::stri
         return;
     }
 
-    const std::string valueLine = std::string(name) + "=" + std::string(raw);
+    // New lines end like the file's first line, so that a file kept with
+    // Windows line ends keeps them throughout.
+    const std::string lineEnd = !lines_.empty() && lines_.front().ends_with('\r') ? "\r" : "";
+    const std::string valueLine = std::string(name) + "=" + std::string(raw) + lineEnd;
     // After the section's last value (or its header), so that comments and blank
     // lines that lead into the next section stay in front of it.
     std::optional<size_t> insertAfter;
@@ -128,9 +131,9 @@ void IniDocument::Set(std::string_view section, std::string_view name, std::stri
         return;
     }
     if (!lines_.empty() && !Trimmed(lines_.back()).empty()) {
-        lines_.emplace_back();
+        lines_.push_back(lineEnd);
     }
-    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back("[" + std::string(section) + "]" + lineEnd);
     lines_.push_back(valueLine);
 }
 

@@ -1,12 +1,10 @@
 #include "settings/settings_store.h"
 
-#include <QStandardPaths>
-#include <QFile>
-
 #include <filesystem>
 
 #include "settings/ini_document.h"
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 #include "settings/stored_integer.h"
 #include "settings/stored_text.h"
 
@@ -39,8 +37,7 @@ SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>(Impl{FilePath()}))
 SettingsStore::~SettingsStore() = default;
 
 std::string SettingsStore::FilePath() {
-    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QFile::encodeName(configFolder + QStringLiteral("/Halvane/Velmora.ini")).toStdString();
+    return SettingsFileLocation();
 }
 
 std::string SettingsStore::ReadString(const std::string& section, const std::string& name,

@@ -60,7 +60,10 @@ TEST(IniDocumentTest, KeepsWindowsLineEndsAndAByteOrderMark) {
     IniDocument document("\xEF\xBB\xBF[Startup]\r\nLeft=\r\nTop=1\r\n");
     EXPECT_EQ(document.Find("Startup", "Left"), "");
     document.Set("Startup", "Left", "7");
-    EXPECT_EQ(document.Text(), "\xEF\xBB\xBF[Startup]\r\nLeft=7\r\nTop=1\r\n");
+    document.Set("Startup", "Width", "8");
+    document.Set("Setting", "FileType", "1");
+    EXPECT_EQ(document.Text(),
+              "\xEF\xBB\xBF[Startup]\r\nLeft=7\r\nTop=1\r\nWidth=8\r\n\r\n[Setting]\r\nFileType=1\r\n");
 }
 
 TEST(IniDocumentTest, AddsSectionsToAnEmptyFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "settings_folder.h"
 
@@ -34,12 +35,33 @@ TEST_F(SettingsStoreTest, OpeningLeavesAnExistingFileAlone) {
 TEST_F(SettingsStoreTest, FileLivesUnderTheConfigurationFolder) {
     EXPECT_EQ(SettingsStore::FilePath(), StoreFile().string());
 
+    setenv("XDG_CONFIG_HOME", "/somewhere/config/", 1);
+    EXPECT_EQ(SettingsStore::FilePath(), "/somewhere/config/Halvane/Velmora.ini");
+
     const std::string home = (root_ / "home").string();
     setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(SettingsStore::FilePath(), home + "/.config/Halvane/Velmora.ini");
+    // Unset, empty and relative values all mean the default folder.
+    for (const char* configHome : {"", "relative/config"}) {
+        setenv("XDG_CONFIG_HOME", configHome, 1);
+        EXPECT_EQ(SettingsStore::FilePath(), home + "/.config/Halvane/Velmora.ini") << configHome;
+    }
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(SettingsStore::FilePath(), home + "/.config/Halvane/Velmora.ini");
+}
+
+TEST_F(SettingsStoreTest, WritesKeepTheFilesPermissionsAndLinks) {
+    const auto elsewhere = root_ / "dotfiles" / "velmora.ini";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    std::ofstream(elsewhere) << "[Setting]\nFileType=1\n";
+    std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_directories(StoreFile().parent_path());
+    std::filesystem::create_symlink(elsewhere, StoreFile());
+
+    SettingsStore().WriteInteger("Setting", "FileType", 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(StoreFile()));
+    EXPECT_EQ(ReadWholeFile(elsewhere), "[Setting]\nFileType=0\n");
+    EXPECT_EQ(std::filesystem::status(elsewhere).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(SettingsStoreTest, WritesEveryValueAsTextInItsSection) {
