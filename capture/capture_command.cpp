@@ -1,0 +1,111 @@
+#include "capture/capture_command.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "capture/capture_bitmap.h"
+#include "capture/clipboard_image.h"
+#include "capture/jpeg_file.h"
+#include "naming/next_file_name.h"
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kJpgFormatIndex = 1;
+
+class BusyCursor {
+public:
+    explicit BusyCursor(CaptureHost& host) : host_(host) { host_.SetBusyCursor(true); }
+    ~BusyCursor() { host_.SetBusyCursor(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    CaptureHost& host_;
+};
+
+WindowHandle FindTargetWindow(CaptureTarget target, ScreenGrabber& screen)
+{
+    switch (target) {
+    case CaptureTarget::FullScreen:
+        return screen.GetDesktopWindow();
+    case CaptureTarget::ActiveWindow:
+        return screen.GetForegroundWindow();
+    case CaptureTarget::MouseWindow:
+        if (const std::optional<ScreenPoint> pointer = screen.GetCursorPos()) {
+            return screen.WindowFromPoint(*pointer);
+        }
+        return WindowHandle::None;
+    }
+    return WindowHandle::None;
+}
+
+std::string SizeText(const CaptureBitmap& bitmap)
+{
+    return std::to_string(bitmap.Width()) + "\u00D7" + std::to_string(bitmap.Height());
+}
+
+}  // namespace
+
+void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServices& services)
+{
+    services.sound.MessageBeep();
+    const BusyCursor busy(host);
+
+    const WindowHandle window = FindTargetWindow(target, services.screen);
+    if (window == WindowHandle::None) {
+        return;
+    }
+    const std::optional<ScreenRect> area = services.screen.GetWindowRect(window);
+    if (!area) {
+        return;
+    }
+
+    CaptureBitmap bitmap;
+    bitmap.SetPixelFormat(host.CheckedColourDepth());
+    bitmap.SetWidth(area->Width());
+    bitmap.SetHeight(area->Height());
+    host.SetSizeText(SizeText(bitmap));
+
+    const std::optional<ScreenImage> pixels = services.screen.GrabScreenArea(window, *area);
+    if (!pixels) {
+        return;
+    }
+    bitmap.CopyFromScreen(*pixels);
+
+    const std::string name = host.NextSaveFileText();
+    const std::string path = JoinFolder(host.SaveFolderText(), name);
+    if (host.FileFormatIndex() == kJpgFormatIndex) {
+        SaveJpegFile(bitmap, path);
+    } else {
+        bitmap.SaveToFile(path);
+    }
+    if (host.CopyClipChecked()) {
+        CopyToClipboard(bitmap, services.clipboard);
+    }
+    if (host.AfterPreviewChecked()) {
+        host.LoadPreview(path);
+    }
+    if (host.AfterOpenChecked()) {
+        host.OpenWithAssociatedApplication(path);
+    }
+    host.SetLastSaveFileText(name);
+    host.AdvanceNextFileNumber();
+    services.sound.MessageBeep();
+    FlashNotify(services.screen, host.MainWindowHandle(), 3, 0.25f);
+}
+
+void FlashNotify(ScreenGrabber& screen, WindowHandle window, int32_t count, float duration)
+{
+    const auto pause = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<float>(duration));
+    for (int32_t i = 0; count >= 0 && i <= count; ++i) {
+        screen.FlashWindow(window, true);
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + pause);
+    }
+    screen.FlashWindow(window, false);
+}
+
+}  // namespace velmora

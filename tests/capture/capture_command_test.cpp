@@ -1,0 +1,238 @@
+#include "capture/capture_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform_error.h"
+
+namespace velmora {
+namespace {
+
+constexpr WindowHandle kRoot{1};
+constexpr WindowHandle kActive{2};
+constexpr WindowHandle kMainWindow{9};
+
+// A screen of 8 x 6 pixels whose every pixel is pure blue.
+class FakeScreen : public ScreenGrabber {
+public:
+    FakeScreen() : pixels_(8 * 6, 0x000000FFu) {}
+
+    WindowHandle GetDesktopWindow() override { return kRoot; }
+    WindowHandle GetForegroundWindow() override { return foreground; }
+    std::optional<ScreenPoint> GetCursorPos() override { return pointer; }
+    WindowHandle WindowFromPoint(ScreenPoint) override { return underPointer; }
+    std::optional<ScreenRect> GetWindowRect(WindowHandle window) override
+    {
+        if (window == kRoot) {
+            return ScreenRect{0, 0, 8, 6};
+        }
+        return activeRect;
+    }
+    std::optional<ScreenImage> GrabScreenArea(WindowHandle, const ScreenRect& area) override
+    {
+        if (vanishBeforeGrab) {
+            return std::nullopt;
+        }
+        ScreenImage image;
+        image.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
+        image.width = area.Width();
+        image.height = area.Height();
+        image.bytesPerLine = 8 * 4;
+        return image;
+    }
+    void FlashWindow(WindowHandle window, bool invert) override
+    {
+        flashes.push_back(window == kMainWindow ? invert : !invert);
+    }
+
+    WindowHandle foreground = kActive;
+    std::optional<ScreenRect> activeRect = ScreenRect{2, 1, 5, 3};
+    std::optional<ScreenPoint> pointer = ScreenPoint{3, 3};
+    WindowHandle underPointer = WindowHandle::None;
+    bool vanishBeforeGrab = false;
+    std::vector<bool> flashes;
+
+private:
+    std::vector<uint32_t> pixels_;
+};
+
+class CountingSound : public SystemSound {
+public:
+    void MessageBeep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class RecordingClipboard : public Clipboard {
+public:
+    void SetImage(const QImage& image) override { last = image; }
+    QImage last;
+};
+
+class FakeHost : public CaptureHost {
+public:
+    ColourDepth CheckedColourDepth() override { return depth; }
+    int32_t FileFormatIndex() override { return formatIndex; }
+    std::string SaveFolderText() override { return folder; }
+    std::string NextSaveFileText() override { return nextName; }
+    bool CopyClipChecked() override { return copyClip; }
+    bool AfterPreviewChecked() override { return false; }
+    bool AfterOpenChecked() override { return afterOpen; }
+    void SetSizeText(const std::string& text) override { sizeText = text; }
+    void SetLastSaveFileText(const std::string& text) override { lastName = text; }
+    void AdvanceNextFileNumber() override { ++advanced; }
+    void LoadPreview(const std::string&) override {}
+    void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
+    void SetBusyCursor(bool on) override { busy = on; }
+    WindowHandle MainWindowHandle() override { return kMainWindow; }
+
+    ColourDepth depth = ColourDepth::Bits24;
+    int32_t formatIndex = 0;
+    std::string folder;
+    std::string nextName = "capt_001.BMP";
+    bool copyClip = false;
+    bool afterOpen = false;
+    std::string sizeText;
+    std::string lastName;
+    int advanced = 0;
+    std::vector<std::string> opened;
+    bool busy = false;
+};
+
+class CaptureCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmora-capture-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        host.folder = folder_.string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void Capture(CaptureTarget target) { CaptureAndSave(target, host, {screen, sound, clipboard}); }
+
+    std::vector<uint8_t> SavedFile(const std::string& name) const
+    {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    FakeScreen screen;
+    CountingSound sound;
+    RecordingClipboard clipboard;
+    FakeHost host;
+    std::filesystem::path folder_;
+};
+
+TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFourTimes)
+{
+    host.folder += "/";
+    host.afterOpen = true;
+    Capture(CaptureTarget::FullScreen);
+
+    const std::vector<uint8_t> file = SavedFile("capt_001.BMP");
+    ASSERT_EQ(file.size(), 54u + 8 * 6 * 3);
+    EXPECT_EQ(file[54], 0xFF);  // blue, green, red of the first pixel
+    EXPECT_EQ(file[55], 0x00);
+    EXPECT_EQ(host.sizeText, "8\u00D76");
+    EXPECT_EQ(host.lastName, "capt_001.BMP");
+    EXPECT_EQ(host.advanced, 1);
+    EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
+    EXPECT_EQ(sound.beeps, 2);
+    EXPECT_EQ(screen.flashes, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_FALSE(host.busy);
+}
+
+TEST_F(CaptureCommandTest, TheActiveWindowIsCapturedAtItsRectangleAndDepth)
+{
+    host.depth = ColourDepth::Bits4;
+    host.copyClip = true;
+    Capture(CaptureTarget::ActiveWindow);
+    EXPECT_EQ(host.sizeText, "3\u00D72");
+    EXPECT_EQ(SavedFile("capt_001.BMP").size(), 118u + 2 * 4);
+    EXPECT_EQ(clipboard.last.size(), QSize(3, 2));
+}
+
+TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
+{
+    struct Case {
+        const char* what;
+        CaptureTarget target;
+        void (*arrange)(FakeScreen&);
+    };
+    const Case cases[] = {
+        {"nothing under the pointer", CaptureTarget::MouseWindow, [](FakeScreen&) {}},
+        {"no pointer position", CaptureTarget::MouseWindow, [](FakeScreen& s) { s.pointer.reset(); }},
+        {"no active window", CaptureTarget::ActiveWindow, [](FakeScreen& s) { s.foreground = WindowHandle::None; }},
+        {"window gone before its rectangle", CaptureTarget::ActiveWindow, [](FakeScreen& s) { s.activeRect.reset(); }},
+        {"window gone before the copy", CaptureTarget::ActiveWindow, [](FakeScreen& s) { s.vanishBeforeGrab = true; }},
+    };
+    for (const Case& c : cases) {
+        FakeScreen quietScreen;
+        c.arrange(quietScreen);
+        CountingSound quietSound;
+        FakeHost quietHost;
+        quietHost.folder = host.folder;
+        CaptureAndSave(c.target, quietHost, {quietScreen, quietSound, clipboard});
+        EXPECT_EQ(quietSound.beeps, 1) << c.what;
+        EXPECT_TRUE(quietScreen.flashes.empty()) << c.what;
+        EXPECT_EQ(quietHost.advanced, 0) << c.what;
+        EXPECT_FALSE(quietHost.busy) << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPath)
+{
+    host.folder += "/Nowhere";
+    bool busyWhenReported = true;
+    std::string message;
+    try {
+        Capture(CaptureTarget::FullScreen);
+    } catch (const PlatformError& error) {
+        busyWhenReported = host.busy;
+        message = error.what();
+    }
+    EXPECT_EQ(message, "ファイル " + host.folder + "/capt_001.BMP を作成できません");
+    EXPECT_FALSE(busyWhenReported);
+    EXPECT_EQ(host.sizeText, "8\u00D76");
+    EXPECT_EQ(host.advanced, 0);
+    EXPECT_TRUE(host.lastName.empty());
+    EXPECT_EQ(sound.beeps, 1);
+    EXPECT_TRUE(screen.flashes.empty());
+}
+
+TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
+{
+    screen.activeRect = ScreenRect{4, 4, 4, 4};
+    Capture(CaptureTarget::ActiveWindow);
+    host.nextName = "capt_002.JPG";
+    host.formatIndex = 1;
+    Capture(CaptureTarget::ActiveWindow);
+    EXPECT_EQ(host.sizeText, "0\u00D70");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "capt_001.BMP"));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_001.BMP"), 0u);
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_002.JPG"), 0u);
+    EXPECT_EQ(host.advanced, 2);
+}
+
+TEST(FlashNotify, ANegativeCountOnlyRestoresTheNormalLook)
+{
+    FakeScreen screen;
+    FlashNotify(screen, kMainWindow, -1, 0.001f);
+    EXPECT_EQ(screen.flashes, std::vector<bool>{false});
+    screen.flashes.clear();
+    FlashNotify(screen, kMainWindow, 0, 0.001f);
+    EXPECT_EQ(screen.flashes, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace velmora
