@@ -1,0 +1,127 @@
+#include "hotkeys/hotkey_registration.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../settings/settings_folder.h"
+#include "settings/settings_store.h"
+
+namespace velmora {
+namespace {
+
+// Refuses a combination that is already taken, by this receiver or by others.
+class FakeHotkeys : public HotkeyService {
+public:
+    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override
+    {
+        const auto combination = std::make_pair(modifiers, virtualKey);
+        if (takenElsewhere.count(combination) || registered.count(combination)) {
+            return false;
+        }
+        registered.insert(combination);
+        ids[id] = combination;
+        return true;
+    }
+    void UnregisterHotKey(int32_t id) override { unregistered.push_back(id); }
+    void SetHandler(Handler) override {}
+
+    std::set<std::pair<int32_t, int32_t>> takenElsewhere;
+    std::set<std::pair<int32_t, int32_t>> registered;
+    std::map<int32_t, std::pair<int32_t, int32_t>> ids;
+    std::vector<int32_t> unregistered;
+};
+
+// Records beeps and boxes in one sequence so their order shows.
+class Recorder : public SystemSound, public MessageBoxes {
+public:
+    void MessageBeep() override { events.push_back("beep"); }
+    void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override
+    {
+        EXPECT_EQ(caption, "Velmora");
+        EXPECT_EQ(icon, MessageIcon::Error);
+        events.push_back(text);
+    }
+    std::vector<std::string> events;
+};
+
+class HotkeyRegistrationTest : public SettingsFolderTest {
+protected:
+    HotkeyTexts Register() { return RegisterCaptureHotkeys({hotkeys, recorder, recorder}); }
+
+    FakeHotkeys hotkeys;
+    Recorder recorder;
+};
+
+const std::string kFailureHead = "ホットキーの登録に失敗しました！\r\n\r\n";
+
+TEST_F(HotkeyRegistrationTest, AFirstStartRegistersTheDefaults)
+{
+    const HotkeyTexts texts = Register();
+    EXPECT_EQ(hotkeys.ids[100], std::make_pair(0, 44));
+    EXPECT_EQ(hotkeys.ids[101], std::make_pair(1, 44));
+    EXPECT_EQ(hotkeys.ids[102], std::make_pair(0, 123));
+    EXPECT_EQ(texts.fullScreen, "[PrintScreen]でスクリーン全体");
+    EXPECT_EQ(texts.activeWindow, "[Alt]+[PrintScreen]でアクティブウィンドウ");
+    EXPECT_EQ(texts.mouseWindow, "[F12]でマウスの下のウィンドウ");
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST_F(HotkeyRegistrationTest, StoredValuesAreUsedExactlyAsRead)
+{
+    WriteStoreFile("[Setting]\nKeyFullScreen=65\nModFullScreen=2\nKeyMouseWindow=123\nModMouseWindow=3\n");
+    const HotkeyTexts texts = Register();
+    EXPECT_EQ(hotkeys.ids[100], std::make_pair(2, 65));
+    EXPECT_EQ(hotkeys.ids[102], std::make_pair(3, 123));
+    EXPECT_EQ(texts.fullScreen, "[Ctrl]+でスクリーン全体");
+    EXPECT_EQ(texts.mouseWindow, "[F12]でマウスの下のウィンドウ");
+}
+
+TEST_F(HotkeyRegistrationTest, ASecondTargetOnTheSameCombinationIsRefusedAndReported)
+{
+    WriteStoreFile("[Setting]\nKeyFullScreen=116\nModFullScreen=2\nKeyActiveWindow=116\nModActiveWindow=2\n");
+    const HotkeyTexts texts = Register();
+    EXPECT_EQ(texts.fullScreen, "[Ctrl]+[F5]でスクリーン全体");
+    EXPECT_EQ(texts.activeWindow, "");
+    EXPECT_EQ(texts.mouseWindow, "[F12]でマウスの下のウィンドウ");
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"beep", kFailureHead + "アクティブウィンドウのキャプチャに割り当てられたキーが"
+                                                                "すでに他のソフトで使われている可能性があります。"}));
+}
+
+TEST_F(HotkeyRegistrationTest, ASecondInstanceSeesThreeRefusalsInTargetOrder)
+{
+    hotkeys.takenElsewhere = {{0, 44}, {1, 44}, {0, 123}};
+    const HotkeyTexts texts = Register();
+    EXPECT_EQ(texts.fullScreen + texts.activeWindow + texts.mouseWindow, "");
+    ASSERT_EQ(recorder.events.size(), 6u);
+    EXPECT_EQ(recorder.events[0], "beep");
+    EXPECT_EQ(recorder.events[1].rfind(kFailureHead + "スクリーン全体", 0), 0u);
+    EXPECT_EQ(recorder.events[3].rfind(kFailureHead + "アクティブウィンドウ", 0), 0u);
+    EXPECT_EQ(recorder.events[5].rfind(kFailureHead + "マウスの下のウィンドウ", 0), 0u);
+}
+
+TEST_F(HotkeyRegistrationTest, ATypedValueStopsTheRegistrationWithTheStoreError)
+{
+    WriteStoreFile("[Setting]\nKeyFullScreen=@Variant(\\0\\0\\0\\x2\\0\\0\\0,)\n");
+    try {
+        Register();
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_EQ(std::string(error.what()), "'KeyFullScreen' のデータ型が不正です");
+    }
+    EXPECT_TRUE(hotkeys.ids.empty());
+}
+
+TEST_F(HotkeyRegistrationTest, UnregisteringReleasesAllThreeIdentifiersInOrder)
+{
+    UnregisterCaptureHotkeys(hotkeys);
+    EXPECT_EQ(hotkeys.unregistered, (std::vector<int32_t>{100, 101, 102}));
+}
+
+}  // namespace
+}  // namespace velmora
