@@ -14,8 +14,15 @@ void SettingsFolderTest::SetUp() {
 }
 
 void SettingsFolderTest::TearDown() {
+    // Tests may leave folders read-only; give them back so they can go.
     std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ignored);
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
     std::filesystem::remove_all(root_, ignored);
     unsetenv("XDG_CONFIG_HOME");
 }
