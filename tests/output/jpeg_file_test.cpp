@@ -1,0 +1,182 @@
+#include <cstdio>
+#include <filesystem>
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "capture/jpeg_file.h"
+#include "capture_fixture.h"
+#include "platform/platform_error.h"
+
+namespace velmora {
+namespace {
+
+// Decoded by Qt's own JPEG reader, apart from the program's decoder.
+QImage DecodeWithQt(const std::vector<uint8_t>& bytes)
+{
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "JPG").convertToFormat(QImage::Format_RGB32);
+}
+
+void ExpectNear(QRgb actual, uint32_t expected, int tolerance, const std::string& where)
+{
+    EXPECT_NEAR(qRed(actual), static_cast<int>(expected >> 16 & 0xFF), tolerance) << where;
+    EXPECT_NEAR(qGreen(actual), static_cast<int>(expected >> 8 & 0xFF), tolerance) << where;
+    EXPECT_NEAR(qBlue(actual), static_cast<int>(expected & 0xFF), tolerance) << where;
+}
+
+// The segment that a marker opens, without its marker and length.
+std::vector<uint8_t> Segment(const std::vector<uint8_t>& file, uint8_t marker)
+{
+    size_t at = 2;
+    while (at + 4 <= file.size() && file[at] == 0xFF) {
+        const size_t length = static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
+        if (file[at + 1] == marker) {
+            return {file.begin() + static_cast<ptrdiff_t>(at + 4), file.begin() + static_cast<ptrdiff_t>(at + 2 + length)};
+        }
+        if (file[at + 1] == 0xDA) {
+            break;  // entropy-coded data follows
+        }
+        at += 2 + length;
+    }
+    return {};
+}
+
+TEST(JpegFile, IsABaselineJfifFileAtQuality90)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("capt_001.JPG");
+    SaveJpegFile(MakeCapture(ColourDepth::Bits24, 40, 24, [](int32_t x, int32_t) { return x < 20 ? 0xFF0000u : 0x0000FFu; }), path);
+
+    const std::vector<uint8_t> file = ReadBytes(path);
+    const std::vector<uint8_t> start = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46,
+        0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+    ASSERT_GE(file.size(), start.size());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 20), start);
+    EXPECT_EQ(file[file.size() - 2], 0xFF);
+    EXPECT_EQ(file[file.size() - 1], 0xD9);
+
+    // Baseline frame: 8-bit samples, 24 rows of 40, Y sampled 2 x 2, Cb and Cr 1 x 1.
+    const std::vector<uint8_t> frame = Segment(file, 0xC0);
+    const std::vector<uint8_t> expectedFrame = {8, 0, 24, 0, 40, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+    EXPECT_EQ(frame, expectedFrame);
+    EXPECT_TRUE(Segment(file, 0xC2).empty()) << "no progressive frame";
+    EXPECT_TRUE(Segment(file, 0xDD).empty()) << "no restart interval";
+
+    // The standard luminance table scaled for quality 90 starts 3 2 2 (16 11 12 at 20 %).
+    const std::vector<uint8_t> tables = Segment(file, 0xDB);
+    ASSERT_GE(tables.size(), 4u);
+    EXPECT_EQ(tables[0], 0x00);
+    EXPECT_EQ(tables[1], 3);
+    EXPECT_EQ(tables[2], 2);
+    EXPECT_EQ(tables[3], 2);
+}
+
+TEST(JpegFile, EmptyCaptureGivesAnEmptyFileInPlaceOfALargerOne)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("capt_001.JPG");
+    WriteBytes(path, std::vector<uint8_t>(5000, 0x55));
+    CaptureBitmap empty;
+    empty.SetPixelFormat(ColourDepth::Bits24);
+    empty.SetWidth(640);
+
+    SaveJpegFile(empty, path);
+
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST(JpegFile, SixteenColourCaptureKeepsItsTableColoursTopRowFirst)
+{
+    // A 4 x 4 grid of 16 x 16 blocks, one table colour each, in table order from the top left.
+    const auto block = [](int32_t x, int32_t y) { return static_cast<size_t>(y / 16 * 4 + x / 16); };
+    TemporaryFolder folder;
+    const std::string path = folder.File("capt_001.JPG");
+    SaveJpegFile(MakeCapture(ColourDepth::Bits4, 64, 64, [&](int32_t x, int32_t y) { return kSixteenColours[block(x, y)]; }), path);
+
+    const QImage decoded = DecodeWithQt(ReadBytes(path));
+    ASSERT_EQ(decoded.size(), QSize(64, 64));
+    for (int32_t y = 4; y < 64; y += 16) {
+        for (int32_t x = 4; x < 64; x += 16) {
+            // Away from block edges only the compression softens the colour.
+            ExpectNear(decoded.pixel(x + 4, y + 4), kSixteenColours[block(x, y)], 6,
+                "block " + std::to_string(block(x, y)));
+        }
+    }
+}
+
+TEST(JpegFile, SixteenBitCaptureShowsTheColoursTheDepthLeft)
+{
+    // 0x0F0F0F keeps 1, 3 and 1 at 5, 6 and 5 bits: 08 0C 08 once widened, not 0F.
+    TemporaryFolder folder;
+    const std::string path = folder.File("capt_001.JPG");
+    SaveJpegFile(MakeCapture(ColourDepth::Bits16, 32, 32, [](int32_t, int32_t) { return 0x0F0F0Fu; }), path);
+
+    const QImage decoded = DecodeWithQt(ReadBytes(path));
+    ASSERT_EQ(decoded.size(), QSize(32, 32));
+    ExpectNear(decoded.pixel(16, 16), 0x080C08, 2, "centre");
+}
+
+TEST(JpegFile, EncoderErrorLeavesTheFileCreatedAndEmpty)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("capt_001.JPG");
+    WriteBytes(path, std::vector<uint8_t>(100, 0x55));
+    // Wider than the library's largest dimension.
+    CaptureBitmap tooWide;
+    tooWide.SetPixelFormat(ColourDepth::Bits24);
+    tooWide.SetWidth(65536);
+    tooWide.SetHeight(1);
+
+    try {
+        SaveJpegFile(tooWide, path);
+        FAIL() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_STREQ(error.what(), ("JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG)).c_str());
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST(JpegFile, FailuresOfTheFileItself)
+{
+    const CaptureBitmap capture = MakeCapture(ColourDepth::Bits8, 16, 16, [](int32_t, int32_t) { return 0x336699u; });
+    TemporaryFolder folder;
+    const std::string missingFolder = folder.File("missing/capt_001.JPG");
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {missingFolder, "ファイル " + missingFolder + " を作成できません"},
+        // A disk that takes nothing.
+        {"/dev/full", "ストリームへの書き込みエラー"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SaveJpegFile(capture, c.path);
+            ADD_FAILURE() << c.path << ": no error";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(missingFolder));
+}
+
+TEST(JpegFile, EncodesALargeBusyCaptureBeyondTheFirstBuffer)
+{
+    // Noise compresses badly, so the data outgrows the buffer the encoder starts with.
+    uint32_t state = 12345;
+    const CaptureBitmap noise = MakeCapture(ColourDepth::Bits24, 300, 200, [&](int32_t, int32_t) {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    });
+    const EncodedJpeg jpeg = EncodeJpeg(noise);
+    EXPECT_GT(jpeg.Bytes().size(), 16384u + 300u * 200u / 2u);
+    const std::vector<uint8_t> bytes(jpeg.Bytes().begin(), jpeg.Bytes().end());
+    EXPECT_EQ(DecodeWithQt(bytes).size(), QSize(300, 200));
+}
+
+}  // namespace
+}  // namespace velmora
