@@ -12,7 +12,7 @@ struct ExecLineCase {
 
 void PrintTo(const ExecLineCase& c, std::ostream* out)
 {
-    *out << c.commandLine;
+    *out << testing::PrintToString(std::string(c.commandLine));
 }
 
 class ExecutableOfCommandLineTest : public testing::TestWithParam<ExecLineCase> {};
