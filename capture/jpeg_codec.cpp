@@ -80,8 +80,6 @@ int ReadJpegHeaderFields(const uint8_t* data, size_t size, JpegHeaderFields& hea
     jpeg_read_header(&info, TRUE);
     header.width = static_cast<int32_t>(info.image_width);
     header.height = static_cast<int32_t>(info.image_height);
-    header.components = info.num_components;
-    header.colourSpace = info.jpeg_color_space;
     jpeg_destroy_decompress(&info);
     return 0;
 }

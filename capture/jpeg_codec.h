@@ -34,8 +34,6 @@ int CompressJpeg(const JpegCompressJob& job, JpegMemoryOutput& output) noexcept;
 struct JpegHeaderFields {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t components = 0;
-    int32_t colourSpace = 0;  // the library's J_COLOR_SPACE of the file
 };
 
 int ReadJpegHeaderFields(const uint8_t* data, size_t size, JpegHeaderFields& header) noexcept;

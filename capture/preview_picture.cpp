@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -16,18 +17,21 @@ namespace velmora {
 
 namespace {
 
+// The message with its "%s" standing for the argument.
+std::string WithArgument(std::string_view message, std::string_view argument)
+{
+    const size_t at = message.find("%s");
+    return std::string(message.substr(0, at)).append(argument).append(message.substr(at + 2));
+}
+
 std::string CannotOpenMessage(const std::string& path)
 {
-    std::string message = "ファイル %s は開けません";
-    message.replace(message.find("%s"), 2, path);
-    return message;
+    return WithArgument("ファイル %s は開けません", path);
 }
 
 std::string NoReaderMessage(const std::string& extension)
 {
-    std::string message = "拡張子 .%s の画像形式は処理できません";
-    message.replace(message.find("%s"), 2, extension);
-    return message;
+    return WithArgument("拡張子 .%s の画像形式は処理できません", extension);
 }
 
 // The characters after the last "." of the file name, as written; empty when
