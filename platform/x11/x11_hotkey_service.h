@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/hotkey_service.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_event_pump.h"
+#include "platform/x11/x11_keyboard_map.h"
+
+namespace velmora {
+
+// Global hotkeys as passive key grabs on the root window of the layer's own
+// connection; closing the connection releases them all.
+class X11HotkeyService : public HotkeyService {
+public:
+    // Needs the Qt application, whose event loops deliver the presses.
+    explicit X11HotkeyService(X11Connection& connection);
+    ~X11HotkeyService() override;
+
+    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override;
+    void UnregisterHotKey(int32_t id) override;
+    void SetHandler(Handler handler) override;
+
+private:
+    // One key with its modifier state, lock modifiers not counted.
+    struct KeyChord {
+        KeyCode keycode;
+        unsigned modifiers;
+        auto operator<=>(const KeyChord&) const = default;
+    };
+    struct Registration {
+        int32_t id;
+        int32_t modifierFlags;
+        int32_t virtualKey;
+        std::vector<KeyChord> chords;
+    };
+
+    std::optional<std::vector<KeyChord>> ChordsFor(int32_t modifierFlags, int32_t virtualKey) const;
+    bool IsTaken(const std::vector<KeyChord>& chords) const;
+    unsigned LockModifiers() const;
+    std::vector<unsigned> LockCombinations() const;
+    bool Grab(const std::vector<KeyChord>& chords);
+    void Ungrab(const std::vector<KeyChord>& chords);
+    void OnEvent(XEvent& event);
+    void OnKeyPress(const XKeyEvent& press);
+    void OnKeyboardEvent(XkbEvent& event);
+    void RegrabAfterMappingChange();
+
+    X11Connection& connection_;
+    X11KeyboardMap keyboard_;
+    int xkbEventBase_ = -1;
+    std::vector<Registration> registrations_;
+    // Keys pressed and not yet released: their auto-repeats are no new presses.
+    std::set<KeyCode> heldKeys_;
+    Handler handler_;
+    X11EventPump pump_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,172 @@
+#include "platform/x11/x11_screen_grabber.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/platform_error.h"
+#include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_pixel_rows.h"
+
+namespace velmora {
+namespace {
+
+Window ToWindow(WindowHandle handle)
+{
+    return static_cast<Window>(static_cast<uint64_t>(handle));
+}
+
+WindowHandle ToHandle(Window window)
+{
+    return static_cast<WindowHandle>(window);
+}
+
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
+{
+    const ScreenRect overlap{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                             std::min(a.bottom, b.bottom)};
+    return overlap.Width() > 0 && overlap.Height() > 0 ? overlap : ScreenRect{};
+}
+
+bool operator==(const ScreenRect& a, const ScreenRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// _NET_WM_STATE client message actions.
+constexpr long kStateRemove = 0;
+constexpr long kStateAdd = 1;
+constexpr long kSourceApplication = 1;
+
+}  // namespace
+
+X11ScreenGrabber::X11ScreenGrabber(X11Connection& connection, bool useSharedMemory)
+    : connection_(connection), tree_(connection), reader_(connection, useSharedMemory)
+{
+}
+
+WindowHandle X11ScreenGrabber::GetDesktopWindow()
+{
+    return ToHandle(connection_.Root());
+}
+
+WindowHandle X11ScreenGrabber::GetForegroundWindow()
+{
+    return ToHandle(tree_.ActiveWindow());
+}
+
+std::optional<ScreenPoint> X11ScreenGrabber::GetCursorPos()
+{
+    return tree_.PointerPosition();
+}
+
+WindowHandle X11ScreenGrabber::WindowFromPoint(ScreenPoint point)
+{
+    return ToHandle(tree_.WindowAt(point));
+}
+
+std::optional<ScreenRect> X11ScreenGrabber::GetWindowRect(WindowHandle window)
+{
+    if (window == WindowHandle::None) {
+        return std::nullopt;
+    }
+    return tree_.RectOf(ToWindow(window));
+}
+
+ScreenImage X11ScreenGrabber::EmptyImage() const
+{
+    const Visual* visual = DefaultVisual(connection_.Get(), connection_.Screen());
+    ScreenImage image;
+    image.redMask = static_cast<uint32_t>(visual->red_mask);
+    image.greenMask = static_cast<uint32_t>(visual->green_mask);
+    image.blueMask = static_cast<uint32_t>(visual->blue_mask);
+    return image;
+}
+
+std::optional<ScreenImage> X11ScreenGrabber::GrabScreenArea(WindowHandle window, const ScreenRect& area)
+{
+    const Window target = ToWindow(window);
+    if (window == WindowHandle::None || (target != connection_.Root() && !tree_.Exists(target))) {
+        return std::nullopt;
+    }
+    ScreenImage result = EmptyImage();
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return result;
+    }
+    const std::optional<ScreenRect> screen = tree_.RectOf(connection_.Root());
+    if (!screen) {
+        throw PlatformError("cannot read the screen");
+    }
+    const ScreenRect visible = Intersection(area, *screen);
+    const XImage* image = nullptr;
+    if (visible.Width() > 0) {
+        image = reader_.Read(visible);
+        if (image == nullptr) {
+            throw PlatformError("cannot read the screen");
+        }
+    }
+    if (image != nullptr && visible == area && HasNativeWords(*image)) {
+        result.pixels = reinterpret_cast<const uint8_t*>(image->data);
+        result.width = image->width;
+        result.height = image->height;
+        result.bytesPerLine = image->bytes_per_line;
+        return result;
+    }
+    ScreenImage composed = Composed(area, visible, image);
+    composed.redMask = result.redMask;
+    composed.greenMask = result.greenMask;
+    composed.blueMask = result.blueMask;
+    return composed;
+}
+
+ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image)
+{
+    const auto width = static_cast<size_t>(area.Width());
+    composed_.assign(width * static_cast<size_t>(area.Height()), 0);
+    if (image != nullptr) {
+        const auto offsetX = static_cast<size_t>(visible.left - area.left);
+        const auto offsetY = static_cast<size_t>(visible.top - area.top);
+        for (int32_t row = 0; row < visible.Height(); ++row) {
+            uint32_t* destination = composed_.data() + (offsetY + static_cast<size_t>(row)) * width + offsetX;
+            CopyRowAsWords(*image, row, 0, visible.Width(), destination);
+        }
+    }
+    ScreenImage result;
+    result.pixels = reinterpret_cast<const uint8_t*>(composed_.data());
+    result.width = area.Width();
+    result.height = area.Height();
+    result.bytesPerLine = area.Width() * static_cast<int32_t>(sizeof(uint32_t));
+    return result;
+}
+
+void X11ScreenGrabber::FlashWindow(WindowHandle window, bool invert)
+{
+    Display* display = connection_.Get();
+    const Window target = ToWindow(window);
+    X11ErrorTrap trap(display);
+    XWMHints* current = XGetWMHints(display, target);
+    XWMHints hints{};
+    if (current != nullptr) {
+        hints = *current;
+        XFree(current);
+    }
+    if (trap.Failed()) {
+        return;
+    }
+    const bool urgent = invert && (hints.flags & XUrgencyHint) == 0;
+    hints.flags = urgent ? (hints.flags | XUrgencyHint) : (hints.flags & ~XUrgencyHint);
+    XSetWMHints(display, target, &hints);
+
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = target;
+    message.xclient.message_type = connection_.AtomNamed("_NET_WM_STATE");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = urgent ? kStateAdd : kStateRemove;
+    message.xclient.data.l[1] = static_cast<long>(connection_.AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION"));
+    message.xclient.data.l[3] = kSourceApplication;
+    XSendEvent(display, connection_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    // A window that went away meanwhile has nothing left to flash.
+    static_cast<void>(trap.SyncFailed());
+}
+
+}  // namespace velmora

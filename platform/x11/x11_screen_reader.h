@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/x11/x11_connection.h"
+
+namespace velmora {
+
+// Reads areas of the root window into an image kept for the next read: through
+// a shared-memory segment when the server offers MIT-SHM (the segment is kept
+// while the size stays the same), through XGetImage otherwise.
+class X11ScreenReader {
+public:
+    X11ScreenReader(X11Connection& connection, bool useSharedMemory);
+    ~X11ScreenReader();
+    X11ScreenReader(const X11ScreenReader&) = delete;
+    X11ScreenReader& operator=(const X11ScreenReader&) = delete;
+
+    // The area must lie on the screen. The image stays valid until the next
+    // read; nullptr when the server refused the read.
+    const XImage* Read(const ScreenRect& area);
+    bool UsesSharedMemory() const { return sharedMemory_; }
+
+private:
+    const XImage* ReadShared(const ScreenRect& area);
+    const XImage* ReadPlain(const ScreenRect& area);
+    bool AttachSegment(int32_t width, int32_t height);
+    void ReleaseSegment();
+    void ReleasePlainImage();
+
+    X11Connection& connection_;
+    bool sharedMemory_;
+    XImage* sharedImage_ = nullptr;
+    XShmSegmentInfo segment_{};
+    XImage* plainImage_ = nullptr;
+};
+
+}  // namespace velmora

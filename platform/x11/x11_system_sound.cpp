@@ -1,0 +1,44 @@
+#include "platform/x11/x11_system_sound.h"
+
+#include <canberra.h>
+
+namespace velmora {
+namespace {
+
+constexpr int kDefaultBellVolume = 0;
+
+}  // namespace
+
+X11SystemSound::X11SystemSound(X11Connection& connection) : connection_(connection)
+{
+    if (ca_context_create(&context_) != CA_SUCCESS) {
+        context_ = nullptr;
+        return;
+    }
+    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Velmora", nullptr);
+    // Opened now, so that the first beep does not wait for the sound system.
+    if (ca_context_open(context_) != CA_SUCCESS) {
+        ca_context_destroy(context_);
+        context_ = nullptr;
+    }
+}
+
+X11SystemSound::~X11SystemSound()
+{
+    if (context_ != nullptr) {
+        ca_context_destroy(context_);
+    }
+}
+
+void X11SystemSound::MessageBeep()
+{
+    if (context_ != nullptr &&
+        ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Default sound", nullptr) ==
+            CA_SUCCESS) {
+        return;
+    }
+    XBell(connection_.Get(), kDefaultBellVolume);
+    XFlush(connection_.Get());
+}
+
+}  // namespace velmora

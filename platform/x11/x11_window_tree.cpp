@@ -1,0 +1,241 @@
+#include "platform/x11/x11_window_tree.h"
+
+#include <deque>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace velmora {
+namespace {
+
+// X's pseudo-window for "focus follows the pointer".
+constexpr Window kPointerRoot = PointerRoot;
+
+}  // namespace
+
+Window X11WindowTree::ActiveWindow()
+{
+    const std::optional<Window> active = PropertyWindow(connection_.Root(), connection_.AtomNamed("_NET_ACTIVE_WINDOW"));
+    if (active && *active != kNoWindow && Exists(*active)) {
+        return *active;
+    }
+    Window focus = kNoWindow;
+    int revertTo = 0;
+    XGetInputFocus(connection_.Get(), &focus, &revertTo);
+    if (focus == kNoWindow || focus == kPointerRoot || focus == connection_.Root()) {
+        return kNoWindow;
+    }
+    // The focus may sit on a window inside the client; the client is what is active.
+    for (std::optional<Window> window = focus; window && *window != connection_.Root(); window = ParentOf(*window)) {
+        if (HasWmState(*window)) {
+            return *window;
+        }
+    }
+    return FrameOf(focus).value_or(kNoWindow);
+}
+
+std::optional<ScreenPoint> X11WindowTree::PointerPosition()
+{
+    Window root = kNoWindow;
+    Window child = kNoWindow;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(connection_.Get(), connection_.Root(), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                       &buttons)) {
+        return std::nullopt;
+    }
+    return ScreenPoint{rootX, rootY};
+}
+
+Window X11WindowTree::WindowAt(ScreenPoint point)
+{
+    const Window frame = ChildAt(connection_.Root(), point);
+    if (frame == kNoWindow) {
+        return kNoWindow;
+    }
+    bool inClient = false;
+    Window innermost = frame;
+    for (Window window = frame; window != kNoWindow; window = ChildAt(window, point)) {
+        if (inClient && IsInputOnly(window)) {
+            break;
+        }
+        innermost = window;
+        inClient = inClient || HasWmState(window);
+    }
+    if (inClient) {
+        return innermost;
+    }
+    // On the decorations: they stand for the window they frame. A window
+    // without any client (an override-redirect popup) is itself the answer.
+    const Window client = ClientIn(frame);
+    return client != kNoWindow ? client : innermost;
+}
+
+std::optional<ScreenRect> X11WindowTree::RectOf(Window window)
+{
+    if (window == connection_.Root()) {
+        return OuterRect(window);
+    }
+    std::optional<Window> parent = ParentOf(window);
+    if (!parent) {
+        return std::nullopt;
+    }
+    if (*parent == connection_.Root() || HasWmState(window)) {
+        const std::optional<Window> frame = FrameOf(window);
+        return frame ? OuterRect(*frame) : std::nullopt;
+    }
+    return OuterRect(window);
+}
+
+bool X11WindowTree::Exists(Window window)
+{
+    X11ErrorTrap trap(connection_.Get());
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(connection_.Get(), window, &attributes) != 0 && !trap.Failed();
+}
+
+std::optional<Window> X11WindowTree::PropertyWindow(Window window, Atom property)
+{
+    X11ErrorTrap trap(connection_.Get());
+    Atom type = kNoWindow;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(connection_.Get(), window, property, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &remaining, &data);
+    std::optional<Window> value;
+    if (status == Success && !trap.Failed() && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
+        // Format-32 data comes as an array of long, whatever long's size.
+        value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return value;
+}
+
+bool X11WindowTree::HasWmState(Window window)
+{
+    X11ErrorTrap trap(connection_.Get());
+    Atom type = kNoWindow;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(connection_.Get(), window, connection_.AtomNamed("WM_STATE"), 0, 0, False,
+                                          AnyPropertyType, &type, &format, &count, &remaining, &data);
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success && !trap.Failed() && type != kNoWindow;
+}
+
+bool X11WindowTree::IsInputOnly(Window window)
+{
+    X11ErrorTrap trap(connection_.Get());
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(connection_.Get(), window, &attributes) != 0 && !trap.Failed() &&
+           attributes.c_class == InputOnly;
+}
+
+std::optional<Window> X11WindowTree::ParentOf(Window window)
+{
+    X11ErrorTrap trap(connection_.Get());
+    Window root = kNoWindow;
+    Window parent = kNoWindow;
+    Window* children = nullptr;
+    unsigned count = 0;
+    const Status status = XQueryTree(connection_.Get(), window, &root, &parent, &children, &count);
+    if (children != nullptr) {
+        XFree(children);
+    }
+    if (status == 0 || trap.Failed()) {
+        return std::nullopt;
+    }
+    return parent;
+}
+
+std::optional<Window> X11WindowTree::FrameOf(Window window)
+{
+    Window current = window;
+    for (;;) {
+        const std::optional<Window> parent = ParentOf(current);
+        if (!parent || *parent == kNoWindow) {
+            return std::nullopt;
+        }
+        if (*parent == connection_.Root()) {
+            return current;
+        }
+        current = *parent;
+    }
+}
+
+Window X11WindowTree::ClientIn(Window frame)
+{
+    // Breadth first: the client lies near the top of its frame.
+    std::deque<Window> pending{frame};
+    while (!pending.empty()) {
+        const Window window = pending.front();
+        pending.pop_front();
+        if (HasWmState(window)) {
+            return window;
+        }
+        X11ErrorTrap trap(connection_.Get());
+        Window root = kNoWindow;
+        Window parent = kNoWindow;
+        Window* children = nullptr;
+        unsigned count = 0;
+        const Status status = XQueryTree(connection_.Get(), window, &root, &parent, &children, &count);
+        if (status != 0 && !trap.Failed() && children != nullptr) {
+            pending.insert(pending.end(), children, children + count);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return kNoWindow;
+}
+
+Window X11WindowTree::ChildAt(Window window, ScreenPoint point)
+{
+    X11ErrorTrap trap(connection_.Get());
+    int x = 0;
+    int y = 0;
+    Window child = kNoWindow;
+    if (!XTranslateCoordinates(connection_.Get(), connection_.Root(), window, point.x, point.y, &x, &y, &child) ||
+        trap.Failed()) {
+        return kNoWindow;
+    }
+    return child;
+}
+
+std::optional<ScreenRect> X11WindowTree::OuterRect(Window window)
+{
+    X11ErrorTrap trap(connection_.Get());
+    Window root = kNoWindow;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (!XGetGeometry(connection_.Get(), window, &root, &x, &y, &width, &height, &border, &depth) || trap.Failed()) {
+        return std::nullopt;
+    }
+    int insideX = 0;
+    int insideY = 0;
+    Window child = kNoWindow;
+    if (!XTranslateCoordinates(connection_.Get(), window, root, 0, 0, &insideX, &insideY, &child) || trap.Failed()) {
+        return std::nullopt;
+    }
+    const auto frameWidth = static_cast<int32_t>(border);
+    const int32_t left = insideX - frameWidth;
+    const int32_t top = insideY - frameWidth;
+    return ScreenRect{left, top, left + static_cast<int32_t>(width) + 2 * frameWidth,
+                      top + static_cast<int32_t>(height) + 2 * frameWidth};
+}
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/x11/x11_connection.h"
+
+namespace velmora {
+
+// Questions about the window tree as the window manager has built it: client
+// windows (those with WM_STATE) sit inside frames, the children of the root.
+// A window that vanishes during a question gives no answer, never an X error.
+class X11WindowTree {
+public:
+    explicit X11WindowTree(X11Connection& connection) : connection_(connection) {}
+
+    // _NET_ACTIVE_WINDOW, else the client that holds the input focus; kNoWindow when none.
+    Window ActiveWindow();
+    // nullopt when the pointer is on another screen.
+    std::optional<ScreenPoint> PointerPosition();
+    // The innermost window inside the client at the point, the client itself
+    // when the point is on its frame; kNoWindow over the bare root.
+    Window WindowAt(ScreenPoint point);
+    // The root's rectangle is the screen; a client's is its frame's; a window
+    // inside a client has its own, border included.
+    std::optional<ScreenRect> RectOf(Window window);
+    bool Exists(Window window);
+
+private:
+    std::optional<Window> PropertyWindow(Window window, Atom property);
+    bool HasWmState(Window window);
+    bool IsInputOnly(Window window);
+    std::optional<Window> ParentOf(Window window);
+    // The child of the root that holds the window (the window itself for a child of the root).
+    std::optional<Window> FrameOf(Window window);
+    Window ClientIn(Window frame);
+    Window ChildAt(Window window, ScreenPoint point);
+    std::optional<ScreenRect> OuterRect(Window window);
+
+    X11Connection& connection_;
+};
+
+}  // namespace velmora

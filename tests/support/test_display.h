@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+struct _XDisplay;
+
+namespace velmora::test_support {
+
+// An X window id, without the X headers (whose macros clash with the code under test).
+using XWindowId = unsigned long;
+using XKeysym = unsigned long;
+
+// A test client of its own on the virtual display: it maps framed windows with
+// known titles, places and colours, and types and points through XTest.
+// Windows it made go with it; keys it holds are released.
+class TestDisplay {
+public:
+    // On $DISPLAY; throws std::runtime_error when there is none or it is not 24-bit TrueColor.
+    TestDisplay();
+    ~TestDisplay();
+    TestDisplay(const TestDisplay&) = delete;
+    TestDisplay& operator=(const TestDisplay&) = delete;
+
+    _XDisplay* Get() const { return display_; }
+    XWindowId Root() const;
+    ScreenRect ScreenArea() const;
+
+    // A top-level window whose frame the window manager puts at the point,
+    // painted in the colour (0xRRGGBB); returns once it is framed and shown.
+    XWindowId CreateWindow(const std::string& title, ScreenPoint frameOrigin, int32_t width, int32_t height,
+                           uint32_t rgb);
+    // A child window at the position inside its parent, painted in the colour.
+    XWindowId CreateChild(XWindowId parent, ScreenPoint origin, int32_t width, int32_t height, uint32_t rgb);
+    void DestroyWindow(XWindowId window);
+    // Asks the window manager to activate the window; tells whether it became active.
+    bool Activate(XWindowId window);
+
+    // The window's own area, and that of the frame around it, in root coordinates.
+    ScreenRect ClientRect(XWindowId window) const;
+    ScreenRect FrameRect(XWindowId window) const;
+    bool IsUrgent(XWindowId window) const;
+    bool DemandsAttention(XWindowId window) const;
+
+    void PressKey(XKeysym keysym);
+    void ReleaseKey(XKeysym keysym);
+    // Presses the modifier keys, the key, then lets them go in reverse order.
+    void TapKey(XKeysym keysym, const std::vector<XKeysym>& modifierKeys = {});
+    void TapKeycode(int keycode);
+    void MovePointer(ScreenPoint point);
+    // Whether the lock key's lock (Num Lock, Caps Lock) is on.
+    bool LockOn(XKeysym lockKey) const;
+    // Taps the lock key when needed; tells whether the lock now is as asked.
+    bool SetLock(XKeysym lockKey, bool on);
+
+    // A passive grab of this client, to stand for another program's hotkey.
+    void GrabKey(XKeysym keysym, unsigned modifierMask);
+    void UngrabKey(XKeysym keysym, unsigned modifierMask);
+    unsigned ModifierMaskOf(XKeysym keysym) const;
+
+    // Replaces what the keycode produces (a mapping change for every client).
+    void MapKeycode(int keycode, XKeysym keysym);
+    int KeycodeOf(XKeysym keysym) const;
+    // A keycode that produces nothing, or 0.
+    int UnusedKeycode() const;
+
+private:
+    void FakeKey(int keycode, bool press);
+
+    _XDisplay* display_;
+    std::vector<XWindowId> windows_;
+    std::vector<int> heldKeycodes_;
+    std::vector<std::pair<int, std::vector<XKeysym>>> changedKeycodes_;
+};
+
+}  // namespace velmora::test_support

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace velmora::test_support {
+
+// Runs the Qt event loop (so that X events reach the code under test) until the
+// condition holds or the deadline has passed; tells whether it came to hold.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = std::chrono::seconds(5));
+
+}  // namespace velmora::test_support

@@ -1,0 +1,50 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_platform.h"
+#include "tests/support/test_display.h"
+#include "tests/support/wait_until.h"
+#include "tests/x11/x11_test_windows.h"
+
+namespace velmora {
+namespace {
+
+using test_support::WaitUntil;
+
+class X11AttentionTest : public ::testing::Test {
+protected:
+    test_support::TestDisplay client;
+    std::unique_ptr<X11Platform> platform = X11Platform::Open();
+};
+
+TEST_F(X11AttentionTest, FlashInvertsTheAttentionStateAndFalseRestoresIt)
+{
+    const auto window = client.CreateWindow("Velmora flashing", {100, 100}, 200, 120, 0x808080);
+    const auto other = client.CreateWindow("Velmora focused", {400, 100}, 200, 120, 0x404040);
+    ASSERT_TRUE(client.Activate(other));
+    ScreenGrabber& grabber = platform->Grabber();
+    const auto flashed = [&] { return client.IsUrgent(window) && client.DemandsAttention(window); };
+    const auto normal = [&] { return !client.IsUrgent(window) && !client.DemandsAttention(window); };
+
+    grabber.FlashWindow(HandleOf(window), true);
+    EXPECT_TRUE(WaitUntil(flashed));
+    grabber.FlashWindow(HandleOf(window), true);
+    EXPECT_TRUE(WaitUntil(normal));
+    grabber.FlashWindow(HandleOf(window), true);
+    EXPECT_TRUE(WaitUntil(flashed));
+    grabber.FlashWindow(HandleOf(window), false);
+    EXPECT_TRUE(WaitUntil(normal));
+    grabber.FlashWindow(HandleOf(window), false);
+    EXPECT_TRUE(WaitUntil(normal));
+}
+
+TEST_F(X11AttentionTest, BeepLeavesTheConnectionUsable)
+{
+    platform->Sound().MessageBeep();
+    platform->Sound().MessageBeep();
+    EXPECT_TRUE(platform->Grabber().GetWindowRect(platform->Grabber().GetDesktopWindow()));
+}
+
+}  // namespace
+}  // namespace velmora

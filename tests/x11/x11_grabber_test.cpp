@@ -1,0 +1,173 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/x11_platform.h"
+#include "tests/support/test_display.h"
+#include "tests/x11/x11_test_windows.h"
+
+namespace velmora {
+namespace {
+
+constexpr uint32_t kRed = 0xC81E3C;
+constexpr uint32_t kBlue = 0x1E50C8;
+constexpr uint32_t kGreen = 0x3CC878;
+
+ScreenPoint Centre(const ScreenRect& rect)
+{
+    return {rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
+}
+
+class X11GrabberTest : public ::testing::Test {
+protected:
+    test_support::TestDisplay client;
+    std::unique_ptr<X11Platform> platform = X11Platform::Open();
+    ScreenGrabber& grabber = platform->Grabber();
+};
+
+// Both ways of reading the screen must give the same pixels.
+class X11ScreenReadTest : public ::testing::TestWithParam<bool> {
+protected:
+    test_support::TestDisplay client;
+    std::unique_ptr<X11Platform> platform = X11Platform::Open({.displayName = {}, .useSharedMemory = GetParam()});
+    ScreenGrabber& grabber = platform->Grabber();
+};
+
+INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, X11ScreenReadTest, ::testing::Bool());
+
+TEST_P(X11ScreenReadTest, FullScreenHasTheRootsSizeAndThePaintedColours)
+{
+    const auto red = client.CreateWindow("Velmora red", {60, 80}, 300, 200, kRed);
+    const auto blue = client.CreateWindow("Velmora blue", {500, 150}, 250, 180, kBlue);
+    const auto green = client.CreateChild(blue, {20, 30}, 60, 40, kGreen);
+
+    const WindowHandle desktop = grabber.GetDesktopWindow();
+    const std::optional<ScreenRect> screen = grabber.GetWindowRect(desktop);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(*screen, client.ScreenArea());
+    const std::optional<ScreenImage> image = grabber.GrabScreenArea(desktop, *screen);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, screen->Width());
+    ASSERT_EQ(image->height, screen->Height());
+
+    const ScreenRect redArea = client.ClientRect(red);
+    for (int32_t y = redArea.top; y < redArea.bottom; ++y) {
+        for (int32_t x = redArea.left; x < redArea.right; ++x) {
+            ASSERT_EQ(RgbAt(*image, x, y), kRed) << "at " << x << ", " << y;
+        }
+    }
+    const ScreenPoint inBlue{client.ClientRect(blue).right - 5, client.ClientRect(blue).bottom - 5};
+    EXPECT_EQ(RgbAt(*image, inBlue.x, inBlue.y), kBlue);
+    const ScreenPoint inGreen = Centre(client.ClientRect(green));
+    EXPECT_EQ(RgbAt(*image, inGreen.x, inGreen.y), kGreen);
+}
+
+TEST_P(X11ScreenReadTest, AreaPartlyOffTheScreenIsBlackThere)
+{
+    constexpr int32_t kOutside = 10;
+    constexpr int32_t kSize = 40;
+    const WindowHandle desktop = grabber.GetDesktopWindow();
+    std::vector<uint32_t> onScreen;
+    {
+        const std::optional<ScreenImage> corner = grabber.GrabScreenArea(desktop, {0, 0, kSize, kSize});
+        ASSERT_TRUE(corner);
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                onScreen.push_back(RgbAt(*corner, x, y));
+            }
+        }
+    }
+    const std::optional<ScreenImage> image =
+        grabber.GrabScreenArea(desktop, {-kOutside, -kOutside, kSize - kOutside, kSize - kOutside});
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, kSize);
+    ASSERT_EQ(image->height, kSize);
+    for (int32_t y = 0; y < kSize; ++y) {
+        for (int32_t x = 0; x < kSize; ++x) {
+            const bool outside = x < kOutside || y < kOutside;
+            const uint32_t expected = outside ? 0 : onScreen[static_cast<size_t>((y - kOutside) * kSize + x - kOutside)];
+            ASSERT_EQ(RgbAt(*image, x, y), expected) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(X11GrabberTest, ActiveWindowIsItsFrameWithTheTitleBar)
+{
+    const auto window = client.CreateWindow("Velmora active", {200, 200}, 320, 240, kBlue);
+    client.CreateWindow("Velmora other", {700, 300}, 200, 100, kRed);
+    ASSERT_TRUE(client.Activate(window));
+
+    const WindowHandle active = grabber.GetForegroundWindow();
+    EXPECT_EQ(active, HandleOf(window));
+    const std::optional<ScreenRect> rect = grabber.GetWindowRect(active);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(*rect, client.FrameRect(window));
+    const ScreenRect inside = client.ClientRect(window);
+    ASSERT_GT(inside.top, rect->top) << "no title bar above the window";
+
+    const std::optional<ScreenImage> image = grabber.GrabScreenArea(active, *rect);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, rect->Width());
+    EXPECT_EQ(image->height, rect->Height());
+    EXPECT_EQ(RgbAt(*image, inside.left - rect->left + 3, inside.top - rect->top + 3), kBlue);
+    EXPECT_NE(RgbAt(*image, rect->Width() / 2, (inside.top - rect->top) / 2), kBlue) << "title bar";
+}
+
+TEST_F(X11GrabberTest, WindowUnderThePointerIsTheFramedWindowOrTheChild)
+{
+    const auto window = client.CreateWindow("Velmora pointer", {300, 250}, 300, 200, kRed);
+    const auto child = client.CreateChild(window, {150, 100}, 80, 60, kGreen);
+    const ScreenRect inside = client.ClientRect(window);
+    const ScreenRect frame = client.FrameRect(window);
+    ASSERT_GT(inside.top, frame.top);
+
+    struct Case {
+        const char* place;
+        ScreenPoint point;
+        test_support::XWindowId expected;
+    };
+    const Case cases[] = {
+        {"title bar", {Centre(inside).x, (frame.top + inside.top) / 2}, window},
+        {"child window", Centre(client.ClientRect(child)), child},
+        {"client area beside the child", {inside.left + 10, inside.top + 10}, window},
+    };
+    for (const Case& c : cases) {
+        client.MovePointer(c.point);
+        const std::optional<ScreenPoint> pointer = grabber.GetCursorPos();
+        ASSERT_TRUE(pointer) << c.place;
+        EXPECT_EQ(pointer->x, c.point.x) << c.place;
+        EXPECT_EQ(pointer->y, c.point.y) << c.place;
+        EXPECT_EQ(grabber.WindowFromPoint(*pointer), HandleOf(c.expected)) << c.place;
+    }
+    const std::optional<ScreenRect> childRect = grabber.GetWindowRect(HandleOf(child));
+    ASSERT_TRUE(childRect);
+    EXPECT_EQ(*childRect, client.ClientRect(child));
+}
+
+TEST_F(X11GrabberTest, VanishedWindowGivesNothingAndNoError)
+{
+    const auto window = client.CreateWindow("Velmora vanishing", {100, 100}, 200, 150, kGreen);
+    const ScreenRect frame = client.FrameRect(window);
+    client.DestroyWindow(window);
+    constexpr test_support::XWindowId kNeverMade = 0x7ABCDEF;
+
+    for (const WindowHandle gone : {HandleOf(window), HandleOf(kNeverMade)}) {
+        EXPECT_FALSE(grabber.GetWindowRect(gone));
+        EXPECT_FALSE(grabber.GrabScreenArea(gone, frame));
+        grabber.FlashWindow(gone, true);
+        grabber.FlashWindow(gone, false);
+    }
+    EXPECT_NE(grabber.WindowFromPoint(Centre(frame)), HandleOf(window));
+    EXPECT_TRUE(grabber.GetWindowRect(grabber.GetDesktopWindow())) << "the connection survived";
+}
+
+TEST_F(X11GrabberTest, EmptyAreaGivesAnEmptyImage)
+{
+    const std::optional<ScreenImage> image = grabber.GrabScreenArea(grabber.GetDesktopWindow(), {50, 50, 50, 90});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width * image->height, 0);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,238 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include "platform/x11/x11_platform.h"
+#include "tests/support/test_display.h"
+#include "tests/support/wait_until.h"
+
+namespace velmora {
+namespace {
+
+using test_support::WaitUntil;
+using test_support::XKeysym;
+
+constexpr int32_t kNone = 0;
+constexpr int32_t kAlt = 1;
+constexpr int32_t kControl = 2;
+constexpr int32_t kShift = 4;
+constexpr int32_t kPrintScreen = 0x2C;
+constexpr int32_t kF12 = 0x7B;
+
+// A receiver of hotkeys on a connection of its own, as another program would be.
+struct Receiver {
+    std::unique_ptr<X11Platform> platform = X11Platform::Open();
+    std::vector<int32_t> presses;
+
+    Receiver()
+    {
+        platform->Hotkeys().SetHandler([this](int32_t id) { presses.push_back(id); });
+    }
+    bool Register(int32_t id, int32_t modifiers, int32_t virtualKey)
+    {
+        return platform->Hotkeys().RegisterHotKey(id, modifiers, virtualKey);
+    }
+    // Waits for as many presses as expected; since presses arrive in order, a
+    // press that should not have come shows up before the last expected one.
+    ::testing::AssertionResult Received(const std::vector<int32_t>& expected) const
+    {
+        WaitUntil([&] { return presses.size() >= expected.size(); });
+        if (presses == expected) {
+            return ::testing::AssertionSuccess();
+        }
+        auto failure = ::testing::AssertionFailure() << "presses:";
+        for (int32_t id : presses) {
+            failure << " " << id;
+        }
+        return failure;
+    }
+};
+
+class X11HotkeyTest : public ::testing::Test {
+protected:
+    test_support::TestDisplay client;
+    std::unique_ptr<Receiver> first = std::make_unique<Receiver>();
+};
+
+TEST_F(X11HotkeyTest, DefaultKeysDeliverTheirIds)
+{
+    ASSERT_TRUE(first->Register(100, kNone, kPrintScreen));
+    ASSERT_TRUE(first->Register(101, kAlt, kPrintScreen));
+    ASSERT_TRUE(first->Register(102, kNone, kF12));
+
+    client.TapKey(XK_Print);
+    // Alt turns the Print key into Sys_Req on this keyboard; the hotkey still holds.
+    client.TapKey(XK_Print, {XK_Alt_L});
+    client.TapKey(XK_F12);
+    EXPECT_TRUE(first->Received({100, 101, 102}));
+}
+
+struct Combination {
+    const char* name;
+    int32_t modifiers;
+    int32_t virtualKey;
+    XKeysym key;
+    std::vector<XKeysym> modifierKeys;
+};
+
+class X11HotkeyCombinationTest : public X11HotkeyTest, public ::testing::WithParamInterface<Combination> {};
+
+INSTANTIATE_TEST_SUITE_P(Keys, X11HotkeyCombinationTest,
+                         ::testing::Values(Combination{"CtrlF5", kControl, 0x74, XK_F5, {XK_Control_L}},
+                                           Combination{"ShiftA", kShift, 'A', XK_a, {XK_Shift_L}},
+                                           Combination{"CtrlAltZ", kAlt | kControl, 'Z', XK_z, {XK_Control_L, XK_Alt_L}},
+                                           Combination{"AltEsc", kAlt, 0x1B, XK_Escape, {XK_Alt_L}},
+                                           Combination{"Digit7", kNone, '7', XK_7, {}},
+                                           Combination{"Up", kNone, 0x26, XK_Up, {}},
+                                           Combination{"Enter", kNone, 0x0D, XK_Return, {}},
+                                           Combination{"Delete", kNone, 0x2E, XK_Delete, {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(X11HotkeyCombinationTest, OnlyTheExactCombinationIsDelivered)
+{
+    const Combination& combination = GetParam();
+    ASSERT_TRUE(first->Register(100, combination.modifiers, combination.virtualKey));
+    ASSERT_TRUE(first->Register(101, kShift | kAlt, 0x2D));  // a sentinel: Shift+Alt+Insert
+
+    if (!combination.modifierKeys.empty()) {
+        client.TapKey(combination.key);  // without its modifiers: not the hotkey
+    }
+    client.TapKey(combination.key, combination.modifierKeys);
+    client.TapKey(XK_Insert, {XK_Shift_L, XK_Alt_L});
+    EXPECT_TRUE(first->Received({100, 101}));
+}
+
+TEST_F(X11HotkeyTest, CombinationTakenElsewhereIsRefusedAndStaysWithItsHolder)
+{
+    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    Receiver second;
+    EXPECT_FALSE(second.Register(100, kNone, kF12));
+
+    client.TapKey(XK_F12);
+    EXPECT_TRUE(first->Received({100}));
+    EXPECT_TRUE(second.presses.empty());
+
+    first.reset();
+    EXPECT_TRUE(second.Register(100, kNone, kF12)) << "closing the first connection freed the key";
+    client.TapKey(XK_F12);
+    EXPECT_TRUE(second.Received({100}));
+}
+
+TEST_F(X11HotkeyTest, RefusedRegistrationLeavesNoGrabBehind)
+{
+    // Another program holds F12 only with Num Lock on: most of the grabs succeed.
+    const unsigned numLock = client.ModifierMaskOf(XK_Num_Lock);
+    ASSERT_NE(numLock, 0U);
+    client.GrabKey(XK_F12, numLock);
+    EXPECT_FALSE(first->Register(100, kNone, kF12));
+    client.UngrabKey(XK_F12, numLock);
+
+    Receiver second;
+    EXPECT_TRUE(second.Register(100, kNone, kF12));
+}
+
+TEST_F(X11HotkeyTest, SameCombinationTwiceInOneProgramIsRefused)
+{
+    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    EXPECT_FALSE(first->Register(101, kNone, kF12));
+    EXPECT_FALSE(first->Register(100, kNone, kF12));
+    ASSERT_TRUE(first->Register(102, kNone, kPrintScreen));
+    EXPECT_FALSE(first->Register(103, kNone, 0x2A)) << "VK_PRINT is the same key as PrintScreen";
+
+    client.TapKey(XK_F12);
+    client.TapKey(XK_Print);
+    EXPECT_TRUE(first->Received({100, 102}));
+}
+
+TEST_F(X11HotkeyTest, ValuesWithoutAKeyAreRefused)
+{
+    struct Case {
+        const char* what;
+        int32_t modifiers;
+        int32_t virtualKey;
+    };
+    const Case cases[] = {
+        {"F20, which this keyboard lacks", kNone, 0x83},
+        {"a code of no key", kNone, 0xFF},
+        {"a negative code", kNone, -1},
+        {"Num Lock, a lock key", kNone, 0x90},
+        {"an unknown modifier flag", 0x10, kF12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(first->Register(100, c.modifiers, c.virtualKey)) << c.what;
+    }
+    EXPECT_TRUE(first->Register(100, kNone, kF12)) << "the refusals left the id free";
+}
+
+class X11HotkeyLockTest : public X11HotkeyTest, public ::testing::WithParamInterface<XKeysym> {
+protected:
+    void TearDown() override { client.SetLock(GetParam(), false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Locks, X11HotkeyLockTest, ::testing::Values(XK_Num_Lock, XK_Caps_Lock),
+                         [](const auto& test) { return test.param == XK_Num_Lock ? "NumLock" : "CapsLock"; });
+
+TEST_P(X11HotkeyLockTest, PressWithTheLockOnArrives)
+{
+    ASSERT_TRUE(first->Register(100, kControl, kF12));
+    ASSERT_TRUE(client.SetLock(GetParam(), true));
+    client.TapKey(XK_F12, {XK_Control_L});
+    EXPECT_TRUE(first->Received({100}));
+}
+
+TEST_F(X11HotkeyTest, HeldKeyIsDeliveredOnceAndAgainAfterItsRelease)
+{
+    ASSERT_TRUE(first->Register(102, kNone, kF12));
+    // Presses of a key already down, as a held key's repeats would come.
+    for (int press = 0; press < 4; ++press) {
+        client.PressKey(XK_F12);
+    }
+    client.ReleaseKey(XK_F12);
+    client.TapKey(XK_F12);
+    EXPECT_TRUE(first->Received({102, 102}));
+}
+
+TEST_F(X11HotkeyTest, UnregisterReleasesOnlyThatId)
+{
+    ASSERT_TRUE(first->Register(100, kNone, kPrintScreen));
+    ASSERT_TRUE(first->Register(101, kAlt, kPrintScreen));
+    first->platform->Hotkeys().UnregisterHotKey(101);
+
+    Receiver second;
+    EXPECT_TRUE(second.Register(101, kAlt, kPrintScreen));
+    EXPECT_FALSE(second.Register(100, kNone, kPrintScreen));
+    client.TapKey(XK_Print);
+    client.TapKey(XK_Print, {XK_Alt_L});
+    EXPECT_TRUE(first->Received({100}));
+    EXPECT_TRUE(second.Received({101}));
+}
+
+TEST_F(X11HotkeyTest, PressReadWhileAnsweringAnotherRequestIsDelivered)
+{
+    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    client.TapKey(XK_F12);
+    // The reply's wait pulls the press into Xlib's queue, out of the socket's sight.
+    first->platform->Grabber().GetForegroundWindow();
+    EXPECT_TRUE(first->Received({100}));
+}
+
+TEST_F(X11HotkeyTest, KeyMovedToAnotherKeycodeStillWorks)
+{
+    ASSERT_TRUE(first->Register(100, kNone, 0x78));  // F9
+    const int keycode = client.UnusedKeycode();
+    ASSERT_NE(keycode, 0);
+    client.MapKeycode(keycode, XK_F9);
+    // The service learns of the change through the event loop; until then the
+    // new key goes to whoever has the focus.
+    EXPECT_TRUE(WaitUntil([&] {
+        client.TapKeycode(keycode);
+        return !first->presses.empty();
+    }));
+}
+
+}  // namespace
+}  // namespace velmora
