@@ -112,7 +112,8 @@ TEST_F(PreviewPictureTest, FailuresSayWhatWentWrong)
         {metafile, "ファイル " + metafile + " は開けません"},
         {windowsMetafile, "ファイル " + windowsMetafile + " は開けません"},
         {SaveBytes("capt_001.bmp", {'B', 'M', 1, 2, 3}), "ビットマップイメージが不正です"},
-        {SaveJpeg("capt_001.bmp.x.bmp") /* a JPEG under a BMP name */, "ビットマップイメージが不正です"},
+        // A JPEG file under a BMP name.
+        {SaveJpeg("capt_003.bmp"), "ビットマップイメージが不正です"},
         {SaveBytes("capt_002.jpg", {'n', 'o', 't', ' ', 'J', 'P', 'E', 'G'}), "JPEG エラー #" + std::to_string(JERR_NO_SOI)},
     };
     for (const auto& c : cases) {
