@@ -9,16 +9,25 @@ dir=${2:?usage: xbench.sh start|stop DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 geometry=${VELMORA_XBENCH_GEOMETRY:-1920x1080x24}
 
+# Running, and not merely a zombie that nobody has reaped: the servers outlive
+# the shell that started them, and their new parent may never reap them.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
 stop() {
     for name in openbox xvfb; do
         if [ -f "$dir/$name.pid" ]; then
             local pid
             pid=$(cat "$dir/$name.pid")
             kill "$pid" 2>/dev/null || true
-            wait_for 5 sh -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
             rm -f "$dir/$name.pid"
         fi
     done
+    rm -f "$dir/display"
 }
 
 wait_for() {  # wait_for SECONDS COMMAND...
