@@ -1,12 +1,42 @@
+#include <exception>
+#include <iostream>
+#include <memory>
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/ui_font.h"
+#include "platform/x11/x11_platform.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    using namespace velmora;
+
+    // The back ends, made in this one place and handed to the windows.
+    std::unique_ptr<X11Platform> x11;
+    try {
+        x11 = X11Platform::Open();
+    } catch (const std::exception& error) {
+        std::cerr << "velmora: " << error.what() << '\n';
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // The title names the window class and captions the program's message boxes.
     QApplication::setApplicationName("Velmora");
-    QMainWindow window;
-    window.setWindowTitle("Velmora");
-    window.show();
+    QApplication::setFont(UiFont());
+    QtMessageBoxes messageBoxes;
+    const AppServices services{messageBoxes, x11->Sound(), x11->Hotkeys(), x11->Grabber()};
+
+    std::unique_ptr<TfrmMain> frmMain;
+    try {
+        frmMain = std::make_unique<TfrmMain>(services);
+    } catch (const std::exception& error) {
+        // Without its hotkeys the program has no work to do.
+        ShowError(messageBoxes, error.what());
+        return 1;
+    }
+    frmMain->show();
     return QApplication::exec();
 }

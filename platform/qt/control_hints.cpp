@@ -43,7 +43,7 @@ QString EffectiveHint(const QWidget* widget)
     return {};
 }
 
-HintTracker::HintTracker(StatusPanel& panel, QObject* parent) : QObject(parent), panel_(panel)
+HintTracker::HintTracker(StatusPanel& panel, QObject* parent) : QObject(parent), panel_(&panel)
 {
     qApp->installEventFilter(this);
 }
@@ -67,7 +67,7 @@ void HintTracker::WatchMenu(QMenu& menu)
 {
     connect(&menu, &QMenu::hovered, this, &HintTracker::ShowActionHint);
     // A menu opens with nothing highlighted yet.
-    connect(&menu, &QMenu::aboutToShow, this, [this] { panel_.SetText({}); });
+    connect(&menu, &QMenu::aboutToShow, this, [this] { ShowText({}); });
     // Once the last menu has gone, the control under the pointer speaks again.
     connect(&menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &HintTracker::Refresh); });
     for (QAction* action : menu.actions()) {
@@ -79,7 +79,7 @@ void HintTracker::WatchMenu(QMenu& menu)
 
 void HintTracker::ShowActionHint(const QAction* action)
 {
-    panel_.SetText(action != nullptr ? action->property(HintProperty).toString() : QString());
+    ShowText(action != nullptr ? action->property(HintProperty).toString() : QString());
 }
 
 void HintTracker::Refresh()
@@ -87,7 +87,14 @@ void HintTracker::Refresh()
     if (QApplication::activePopupWidget() != nullptr) {
         return;
     }
-    panel_.SetText(EffectiveHint(QApplication::widgetAt(QCursor::pos())));
+    ShowText(EffectiveHint(QApplication::widgetAt(QCursor::pos())));
+}
+
+void HintTracker::ShowText(const QString& text)
+{
+    if (panel_ != nullptr) {
+        panel_->SetText(text);
+    }
 }
 
 bool HintTracker::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -39,8 +40,10 @@ protected:
 private:
     void WatchMenu(QMenu& menu);
     void ShowActionHint(const QAction* action);
+    void ShowText(const QString& text);
 
-    StatusPanel& panel_;
+    // The panel may go before the tracker while its window is being destroyed.
+    QPointer<StatusPanel> panel_;
 };
 
 }  // namespace velmora

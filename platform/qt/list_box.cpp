@@ -1,32 +1,23 @@
 #include "platform/qt/list_box.h"
 
-#include <QStyledItemDelegate>
-
 namespace velmora {
 
-namespace {
+FixedRowHeightDelegate::FixedRowHeightDelegate(int height, QObject* parent)
+    : QStyledItemDelegate(parent), height_(height)
+{
+}
 
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    FixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-private:
-    int height_;
-};
-
-}  // namespace
+QSize FixedRowHeightDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+}
 
 ListBox::ListBox(int itemHeight, QWidget* parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setUniformItemSizes(true);
-    setItemDelegate(new FixedHeightDelegate(itemHeight, this));
+    setItemDelegate(new FixedRowHeightDelegate(itemHeight, this));
 }
 
 }  // namespace velmora

@@ -1,8 +1,21 @@
 #pragma once
 
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 namespace velmora {
+
+// Rows of one fixed height, whatever their font would ask for.
+class FixedRowHeightDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    FixedRowHeightDelegate(int height, QObject* parent);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int height_;
+};
 
 // A single-selection, unsorted list whose rows have a fixed height.
 class ListBox : public QListWidget {

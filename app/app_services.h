@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/hotkey_service.h"
+#include "platform/message_boxes.h"
+#include "platform/screen_grabber.h"
+#include "platform/system_sound.h"
+
+namespace velmora {
+
+// The platform back ends the program's windows work through, made once by the
+// program's entry and outliving every window.
+struct AppServices {
+    MessageBoxes& messageBoxes;
+    SystemSound& systemSound;
+    HotkeyService& hotkeys;
+    ScreenGrabber& screenGrabber;
+};
+
+}  // namespace velmora

@@ -1,0 +1,375 @@
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+
+#include "app/about_box.h"
+#include "app/aligned_client.h"
+#include "app/version_texts.h"
+#include "capture/preview_image.h"
+#include "hotkeys/key_settings_dialog.h"
+#include "naming/next_file_name.h"
+#include "naming/save_folder_dialog.h"
+#include "platform/program_folder.h"
+#include "platform/qt/bevel.h"
+#include "platform/qt/control_hints.h"
+#include "platform/qt/error_display.h"
+#include "platform/qt/status_panel.h"
+#include "platform/qt/up_down.h"
+#include "settings/settings_store.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int ColourDepthCount = 4;
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+
+int16_t ToInt16(int32_t value)
+{
+    return static_cast<int16_t>(
+        std::clamp(value, int32_t{std::numeric_limits<int16_t>::min()}, int32_t{std::numeric_limits<int16_t>::max()}));
+}
+
+// A stored format index without an item in the list falls back to the
+// default, BMP, so that the next name always has an extension.
+int FileTypeInRange(int32_t fileType)
+{
+    return fileType == 0 || fileType == 1 ? fileType : 0;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(const AppServices& services, QWidget* parent) : QMainWindow(parent), services_(services)
+{
+    BuildDesign();
+    ConnectHandlers();
+    winId();
+    CreateWnd();
+    RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::CreateWnd()
+{
+    // The hotkeys are registered here once their receiver exists.
+}
+
+void TfrmMain::ConnectHandlers()
+{
+    connect(txtSaveFileHead, &QLineEdit::textChanged, this, &TfrmMain::txtSaveFileHeadChange);
+    connect(cboFileFormat, &QComboBox::activated, this, &TfrmMain::cboFileFormatChange);
+    connect(udSerNum, &UpDown::Click, this, &TfrmMain::udSerNumClick);
+    connect(udNextFileNum, &UpDown::Click, this, &TfrmMain::udNextFileNumClick);
+    connect(cmdFirst, &QToolButton::clicked, this, &TfrmMain::cmdFirstClick);
+    // Changes made by the program count as much as clicks.
+    connect(chkAfterPreview, &QCheckBox::toggled, this, &TfrmMain::chkAfterPreviewClick);
+    connect(cmdSaveFolder, &QPushButton::clicked, this, &TfrmMain::cmdSaveFolderClick);
+    connect(cmdOpenLastFile, &QPushButton::clicked, this, &TfrmMain::cmdOpenLastFileClick);
+    connect(cmdOpenSelect, &QPushButton::clicked, this, &TfrmMain::cmdOpenSelectClick);
+    connect(cmdOpenAll, &QPushButton::clicked, this, &TfrmMain::cmdOpenAllClick);
+    connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
+    connect(mnuOpenLastFile, &QAction::triggered, this, &TfrmMain::cmdOpenLastFileClick);
+    connect(mnuOpenSelect, &QAction::triggered, this, &TfrmMain::cmdOpenSelectClick);
+    connect(mnuOpenAll, &QAction::triggered, this, &TfrmMain::cmdOpenAllClick);
+    connect(mnuEnd, &QAction::triggered, this, &TfrmMain::mnuEndClick);
+    connect(mnuKeyOption, &QAction::triggered, this, &TfrmMain::mnuKeyOptionClick);
+    connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+}
+
+void TfrmMain::FormCreate()
+{
+    SetHint(*this, BannerText);
+    StatusBar1->SetText(BannerText);
+    {
+        SettingsStore store;
+        MoveFrameTo(store.ReadInteger("Startup", "Left", 20), store.ReadInteger("Startup", "Top", 20));
+        txtSaveFolder->setText(Text(store.ReadString("Setting", "SaveFolder", ProgramFolder())));
+        txtSaveFileHead->setText(Text(store.ReadString("Setting", "FileHeader", "capt_")));
+        // The up-down keeps its position within 1..4, and the pattern follows it.
+        udSerNum->SetPosition(ToInt16(store.ReadInteger("Setting", "FileSerNum", 3)));
+        txtSerNum->setText(Text(SerialPattern(udSerNum->Position())));
+        cboFileFormat->setCurrentIndex(FileTypeInRange(store.ReadInteger("Setting", "FileType", 0)));
+        chkCopyClip->setChecked(store.ReadBool("Setting", "CopyClip", false));
+        chkAfterPreview->setChecked(store.ReadBool("Setting", "AfterPreview", true));
+        chkAfterOpen->setChecked(store.ReadBool("Setting", "AfterOpen", false));
+        // A depth without an item checks none, which captures at 24 bits.
+        const int32_t pixelFormat = store.ReadInteger("Setting", "PixelFormat", 0);
+        for (int position = 0; position < ColourDepthCount; ++position) {
+            ColourDepthItem(position)->setChecked(position == pixelFormat);
+        }
+    }
+    lblFullScreen->setText(Text(FullScreenKeyText));
+    lblActiveWindow->setText(Text(ActiveWindowKeyText));
+    lblMouseWindow->setText(Text(MouseWindowKeyText));
+    PreviewHeight = pnlPreview->height();
+    if (!chkAfterPreview->isChecked()) {
+        chkAfterPreviewClick();
+    }
+    NextFileNumber = 1;
+    UpdateNextFileName();
+}
+
+void TfrmMain::MoveFrameTo(int left, int top)
+{
+    move(left, top);
+    framePositionToApply_ = QPoint(left, top);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    // The stored place is the frame's, as the close handler writes it. Until
+    // the window manager has framed the window its frame is unknown, and a
+    // plain move would put the client area there; so the frame's place is
+    // handed over last, once the window has its size, just before it appears.
+    if (framePositionToApply_ && !event->spontaneous()) {
+        windowHandle()->setGeometry(geometry());
+        windowHandle()->setFramePosition(*framePositionToApply_);
+        framePositionToApply_.reset();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TfrmMain::FormClose()
+{
+    SettingsStore store;
+    store.WriteInteger("Startup", "Left", x());
+    store.WriteInteger("Startup", "Top", y());
+    store.WriteString("Setting", "SaveFolder", Text(txtSaveFolder->text()));
+    store.WriteString("Setting", "FileHeader", Text(txtSaveFileHead->text()));
+    store.WriteInteger("Setting", "FileSerNum", udSerNum->Position());
+    store.WriteInteger("Setting", "FileType", cboFileFormat->currentIndex());
+    store.WriteBool("Setting", "CopyClip", chkCopyClip->isChecked());
+    store.WriteBool("Setting", "AfterPreview", chkAfterPreview->isChecked());
+    store.WriteBool("Setting", "AfterOpen", chkAfterOpen->isChecked());
+    store.WriteInteger("Setting", "PixelFormat", static_cast<int32_t>(CheckedColourDepth()));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // A store that refuses the settings keeps the window open, so nothing is lost unseen.
+    if (RunReportingErrors(services_.messageBoxes, [this] { FormClose(); })) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TfrmMain::UpdateNextFileName()
+{
+    txtNextSaveFile->setText(Text(BuildNextFileName(Text(txtSaveFileHead->text()), Text(txtSerNum->text()),
+                                                    NextFileNumber, Text(cboFileFormat->currentText()))));
+}
+
+void TfrmMain::txtSaveFileHeadChange()
+{
+    UpdateNextFileName();
+}
+
+void TfrmMain::cboFileFormatChange()
+{
+    UpdateNextFileName();
+}
+
+void TfrmMain::udSerNumClick(bool)
+{
+    txtSerNum->setText(Text(SerialPattern(udSerNum->Position())));
+    UpdateNextFileName();
+}
+
+void TfrmMain::udNextFileNumClick(bool)
+{
+    NextFileNumber = udNextFileNum->Position();
+    UpdateNextFileName();
+}
+
+void TfrmMain::cmdFirstClick()
+{
+    NextFileNumber = 1;
+    udNextFileNum->SetPosition(1);
+    UpdateNextFileName();
+}
+
+void TfrmMain::chkAfterPreviewClick()
+{
+    const bool shown = chkAfterPreview->isChecked();
+    SetClientHeight(client->height() + (shown ? PreviewHeight : -PreviewHeight));
+    pnlPreview->setVisible(shown);
+    client->Arrange();
+}
+
+void TfrmMain::SetClientHeight(int height)
+{
+    // The top edge stays where it is; the window grows or shrinks at the bottom.
+    client->setFixedHeight(height);
+    client->Arrange();
+    layout()->activate();
+}
+
+void TfrmMain::cmdSaveFolderClick()
+{
+    RunReportingErrors(services_.messageBoxes, [this] {
+        if (const auto folder = ChooseSaveFolder(Text(txtSaveFolder->text()), this)) {
+            txtSaveFolder->setText(Text(*folder));
+        }
+    });
+}
+
+void TfrmMain::cmdOpenLastFileClick() {}
+
+void TfrmMain::cmdOpenSelectClick()
+{
+    dlgFileOpen->setDirectory(txtSaveFolder->text());
+    if (dlgFileOpen->exec() == QDialog::Accepted && !dlgFileOpen->selectedFiles().isEmpty()) {
+        RelShellExecute(Text(dlgFileOpen->selectedFiles().front()));
+    }
+}
+
+void TfrmMain::cmdOpenAllClick() {}
+
+bool TfrmMain::RelShellExecute(const std::string&)
+{
+    return false;
+}
+
+void TfrmMain::mnuEndClick()
+{
+    close();
+}
+
+void TfrmMain::mnuKeyOptionClick()
+{
+    auto* dialog = new TfdlgKeyOption(services_.messageBoxes, services_.systemSound, this);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    auto* dialog = new TAboutBox(services_.systemSound, this);
+    dialog->exec();
+    dialog->deleteLater();
+}
+
+void TfrmMain::WMHotKey(int32_t id)
+{
+    CaptureAndSave(id);
+}
+
+void TfrmMain::CaptureAndSave(int32_t) {}
+
+QAction* TfrmMain::ColourDepthItem(int position) const
+{
+    QAction* const items[ColourDepthCount] = {mnuColor24, mnuColor16, mnuColor8, mnuColor4};
+    return items[position];
+}
+
+ColourDepth TfrmMain::CheckedColourDepth()
+{
+    for (int position = 0; position < ColourDepthCount; ++position) {
+        if (ColourDepthItem(position)->isChecked()) {
+            return static_cast<ColourDepth>(position);
+        }
+    }
+    return ColourDepth::Bits24;
+}
+
+int32_t TfrmMain::FileFormatIndex()
+{
+    return cboFileFormat->currentIndex();
+}
+
+std::string TfrmMain::SaveFolderText()
+{
+    return Text(txtSaveFolder->text());
+}
+
+std::string TfrmMain::NextSaveFileText()
+{
+    return Text(txtNextSaveFile->text());
+}
+
+bool TfrmMain::CopyClipChecked()
+{
+    return chkCopyClip->isChecked();
+}
+
+bool TfrmMain::AfterPreviewChecked()
+{
+    return chkAfterPreview->isChecked();
+}
+
+bool TfrmMain::AfterOpenChecked()
+{
+    return chkAfterOpen->isChecked();
+}
+
+void TfrmMain::SetSizeText(const std::string& text)
+{
+    txtSize->setText(Text(text));
+}
+
+void TfrmMain::SetLastSaveFileText(const std::string& text)
+{
+    txtLastSaveFile->setText(Text(text));
+}
+
+void TfrmMain::AdvanceNextFileNumber()
+{
+    ++NextFileNumber;
+    udNextFileNum->SetPosition(CounterUpDownPosition(NextFileNumber));
+    UpdateNextFileName();
+}
+
+void TfrmMain::LoadPreview(const std::string& path)
+{
+    imgPreview->LoadFromFile(path);
+}
+
+void TfrmMain::OpenWithAssociatedApplication(const std::string& path)
+{
+    RelShellExecute(path);
+}
+
+void TfrmMain::SetBusyCursor(bool busy)
+{
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    // The normal cursor, however many busy cursors were set before.
+    while (QApplication::overrideCursor() != nullptr) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+WindowHandle TfrmMain::MainWindowHandle()
+{
+    return static_cast<WindowHandle>(winId());
+}
+
+}  // namespace velmora

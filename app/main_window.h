@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+#include <QPoint>
+
+#include "app/app_services.h"
+#include "capture/capture_host.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace velmora {
+
+class AlignedClient;
+class Bevel;
+class BevelPanel;
+class HintTracker;
+class PreviewImage;
+class StatusPanel;
+class UpDown;
+
+// The main window: the save folder, the naming controls, the after-capture
+// options, the hotkey labels, the preview and the open commands. It owns the
+// run-time state every capture reads and writes.
+class TfrmMain : public QMainWindow, public CaptureHost {
+    Q_OBJECT
+public:
+    // Builds the window from its design, makes its native window (CreateWnd
+    // runs then; its errors leave the constructor, ending the start) and loads
+    // the stored settings (FormCreate; its errors are shown and the window goes
+    // on as far as it got). The window is not shown yet.
+    explicit TfrmMain(const AppServices& services, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // The hotkey message: runs the capture for the hotkey's identifier.
+    void WMHotKey(int32_t id);
+    void CaptureAndSave(int32_t id);
+    // Opens the file in its associated application; false after a failure message.
+    bool RelShellExecute(const std::string& path);
+
+    void UpdateNextFileName();
+
+    // CaptureHost
+    ColourDepth CheckedColourDepth() override;
+    int32_t FileFormatIndex() override;
+    std::string SaveFolderText() override;
+    std::string NextSaveFileText() override;
+    bool CopyClipChecked() override;
+    bool AfterPreviewChecked() override;
+    bool AfterOpenChecked() override;
+    void SetSizeText(const std::string& text) override;
+    void SetLastSaveFileText(const std::string& text) override;
+    void AdvanceNextFileNumber() override;
+    void LoadPreview(const std::string& path) override;
+    void OpenWithAssociatedApplication(const std::string& path) override;
+    void SetBusyCursor(bool busy) override;
+    WindowHandle MainWindowHandle() override;
+
+    // Run-time state.
+    int32_t PreviewHeight = 0;
+    int32_t NextFileNumber = 1;
+    // The hotkey descriptions CreateWnd builds; FormCreate puts them into the labels.
+    std::string FullScreenKeyText;
+    std::string ActiveWindowKeyText;
+    std::string MouseWindowKeyText;
+
+    // Controls, named as in the design.
+    AlignedClient* client = nullptr;
+    QWidget* Panel1 = nullptr;
+    Bevel* Bevel2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtSaveFolder = nullptr;
+    QPushButton* cmdSaveFolder = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtSaveFileHead = nullptr;
+    QLineEdit* txtSerNum = nullptr;
+    UpDown* udSerNum = nullptr;
+    QComboBox* cboFileFormat = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtNextSaveFile = nullptr;
+    UpDown* udNextFileNum = nullptr;
+    QToolButton* cmdFirst = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* txtLastSaveFile = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtSize = nullptr;
+    BevelPanel* Panel2 = nullptr;
+    QCheckBox* chkCopyClip = nullptr;
+    QCheckBox* chkAfterPreview = nullptr;
+    QCheckBox* chkAfterOpen = nullptr;
+    BevelPanel* pnlPreview = nullptr;
+    PreviewImage* imgPreview = nullptr;
+    QWidget* Panel3 = nullptr;
+    Bevel* Bevel1 = nullptr;
+    QLabel* lblFullScreen = nullptr;
+    QLabel* lblActiveWindow = nullptr;
+    QLabel* lblMouseWindow = nullptr;
+    QPushButton* cmdOpenLastFile = nullptr;
+    QPushButton* cmdOpenSelect = nullptr;
+    QPushButton* cmdOpenAll = nullptr;
+    QPushButton* cmdEnd = nullptr;
+    StatusPanel* StatusBar1 = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuOpenLastFile = nullptr;
+    QAction* mnuOpenSelect = nullptr;
+    QAction* mnuOpenAll = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mnuEnd = nullptr;
+    QMenu* mnuOption = nullptr;
+    QAction* mnuKeyOption = nullptr;
+    QMenu* mnuKaizoudo = nullptr;
+    QActionGroup* colourDepthGroup = nullptr;
+    QAction* mnuColor24 = nullptr;
+    QAction* mnuColor16 = nullptr;
+    QAction* mnuColor8 = nullptr;
+    QAction* mnuColor4 = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    QFileDialog* dlgFileOpen = nullptr;
+    HintTracker* hintTracker = nullptr;
+
+    // Event handlers.
+    void FormCreate();
+    void FormClose();
+    void txtSaveFileHeadChange();
+    void cboFileFormatChange();
+    void udSerNumClick(bool up);
+    void udNextFileNumClick(bool up);
+    void cmdFirstClick();
+    void chkAfterPreviewClick();
+    void cmdSaveFolderClick();
+    void cmdOpenLastFileClick();
+    void cmdOpenSelectClick();
+    void cmdOpenAllClick();
+    void mnuEndClick();
+    void mnuKeyOptionClick();
+    void mnuAboutClick();
+
+protected:
+    // The native window exists: the hotkeys are registered here.
+    void CreateWnd();
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildDesign();
+    void BuildTopArea();
+    void BuildPreviewArea();
+    void BuildBottomArea();
+    void BuildMenu();
+    void BuildFileOpenDialog();
+    void SetTabOrder();
+    void ConnectHandlers();
+    void SetClientHeight(int height);
+    void MoveFrameTo(int left, int top);
+    QAction* ColourDepthItem(int position) const;
+
+    AppServices services_;
+    std::optional<QPoint> framePositionToApply_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,153 @@
+#include "hotkeys/key_settings_dialog.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "hotkeys/key_vocabulary.h"
+#include "platform/qt/error_display.h"
+#include "platform/qt/glyphs.h"
+#include "platform/qt/screen_centre.h"
+#include "platform/qt/list_box.h"
+#include "platform/qt/radio_group.h"
+#include "platform/qt/ui_font.h"
+#include "settings/settings_store.h"
+
+namespace velmora {
+
+namespace {
+
+QStringList ToStringList(std::span<const std::string_view> texts)
+{
+    QStringList list;
+    for (std::string_view text : texts) {
+        list << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return list;
+}
+
+void SelectRow(ListBox& list, int row)
+{
+    list.setCurrentRow(row);
+}
+
+// The selected entry, -1 for none; the current row alone may just carry the focus.
+int SelectedRow(const ListBox& list)
+{
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, Glyph glyph, const QRect& geometry)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    SetGlyph(*button, glyph);
+    button->setGeometry(geometry);
+    return button;
+}
+
+}  // namespace
+
+TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, QWidget* parent)
+    : QDialog(parent), boxes_(boxes), sound_(sound)
+{
+    setObjectName("fdlgKeyOption");
+    setWindowTitle("キー設定");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(UiFont());
+    setFixedSize(536, 156);
+
+    BuildTarget(8, "スクリーン全体", GroupBox1, fraFullScreen, lstFullScreen);
+    GroupBox1->setObjectName("GroupBox1");
+    fraFullScreen->setObjectName("fraFullScreen");
+    lstFullScreen->setObjectName("lstFullScreen");
+    BuildTarget(184, "アクティブウィンドウ", GroupBox2, fraActiveWindow, lstActiveWindow);
+    GroupBox2->setObjectName("GroupBox2");
+    fraActiveWindow->setObjectName("fraActiveWindow");
+    lstActiveWindow->setObjectName("lstActiveWindow");
+    BuildTarget(360, "マウスの下のウィンドウ", GroupBox3, fraMouseWindow, lstMouseWindow);
+    GroupBox3->setObjectName("GroupBox3");
+    fraMouseWindow->setObjectName("fraMouseWindow");
+    lstMouseWindow->setObjectName("lstMouseWindow");
+
+    cmdOK = MakeButton(this, "cmdOK", "OK", Glyph::Ok, {344, 128, 89, 25});
+    cmdOK->setDefault(true);
+    cmdCancel = MakeButton(this, "cmdCancel", "キャンセル", Glyph::Cancel, {440, 128, 89, 25});
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &TfdlgKeyOption::cmdOKClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &TfdlgKeyOption::cmdCancelClick);
+
+    setTabOrder(fraFullScreen, lstFullScreen);
+    setTabOrder(lstFullScreen, fraActiveWindow);
+    setTabOrder(fraActiveWindow, lstActiveWindow);
+    setTabOrder(lstActiveWindow, fraMouseWindow);
+    setTabOrder(fraMouseWindow, lstMouseWindow);
+    setTabOrder(lstMouseWindow, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    RunReportingErrors(boxes_, [this] { FormCreate(); });
+}
+
+void TfdlgKeyOption::BuildTarget(int left, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers,
+                                 ListBox*& keys)
+{
+    group = new QGroupBox(caption, this);
+    group->setGeometry(left, 8, 169, 113);
+    modifiers = new RadioGroup(ToStringList(ModifierRadioTexts()), group);
+    modifiers->setGeometry(8, 16, 57, 89);
+    keys = new ListBox(12, group);
+    keys->addItems(ToStringList(KeyListTexts()));
+    keys->setGeometry(72, 22, 89, 81);
+}
+
+void TfdlgKeyOption::FormCreate()
+{
+    SettingsStore store;
+    const int32_t keyFullScreen = store.ReadInteger("Setting", "KeyFullScreen", 44);
+    const int32_t keyActiveWindow = store.ReadInteger("Setting", "KeyActiveWindow", 44);
+    const int32_t keyMouseWindow = store.ReadInteger("Setting", "KeyMouseWindow", 123);
+    const int32_t modFullScreen = store.ReadInteger("Setting", "ModFullScreen", 0);
+    const int32_t modActiveWindow = store.ReadInteger("Setting", "ModActiveWindow", 1);
+    const int32_t modMouseWindow = store.ReadInteger("Setting", "ModMouseWindow", 0);
+    SelectRow(*lstFullScreen, KeyCodeToListIndex(keyFullScreen));
+    SelectRow(*lstActiveWindow, KeyCodeToListIndex(keyActiveWindow));
+    SelectRow(*lstMouseWindow, KeyCodeToListIndex(keyMouseWindow));
+    fraFullScreen->SetItemIndex(ModifierToRadioIndex(modFullScreen));
+    fraActiveWindow->SetItemIndex(ModifierToRadioIndex(modActiveWindow));
+    fraMouseWindow->SetItemIndex(ModifierToRadioIndex(modMouseWindow));
+}
+
+void TfdlgKeyOption::SaveAssignment()
+{
+    SettingsStore store;
+    store.WriteInteger("Setting", "KeyFullScreen", ListIndexToKeyCode(SelectedRow(*lstFullScreen)));
+    store.WriteInteger("Setting", "KeyActiveWindow", ListIndexToKeyCode(SelectedRow(*lstActiveWindow)));
+    store.WriteInteger("Setting", "KeyMouseWindow", ListIndexToKeyCode(SelectedRow(*lstMouseWindow)));
+    store.WriteInteger("Setting", "ModFullScreen", RadioIndexToModifier(fraFullScreen->ItemIndex()));
+    store.WriteInteger("Setting", "ModActiveWindow", RadioIndexToModifier(fraActiveWindow->ItemIndex()));
+    store.WriteInteger("Setting", "ModMouseWindow", RadioIndexToModifier(fraMouseWindow->ItemIndex()));
+}
+
+void TfdlgKeyOption::cmdOKClick()
+{
+    // A store error skips the beep and the confirmation, and the dialog closes all the same.
+    if (RunReportingErrors(boxes_, [this] { SaveAssignment(); })) {
+        sound_.MessageBeep();
+        boxes_.ShowMessage("キー設定は Velmora の次回起動時に有効となります。", "Velmora", MessageIcon::Information);
+    }
+    accept();
+}
+
+void TfdlgKeyOption::cmdCancelClick()
+{
+    reject();
+}
+
+void TfdlgKeyOption::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
+}
+
+}  // namespace velmora

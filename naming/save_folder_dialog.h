@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace velmora {
+
+// The question before a missing directory is created; true for yes.
+bool ConfirmCreateDirectory(QWidget& parent);
+
+// The select-directory dialog: browse the drives and their folders, or type a
+// path. OK with a directory that does not exist asks first; no keeps the
+// dialog open. Opening a folder makes it the process's current folder.
+class SelectDirectoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    using Confirmation = std::function<bool(QWidget& parent)>;
+
+    // The start folder is made absolute against the current folder; one that
+    // cannot be entered opens its drive's current folder instead.
+    explicit SelectDirectoryDialog(const std::string& startFolder, QWidget* parent = nullptr);
+
+    void SetConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
+    // Shows the folder in the tree and puts its path into the name box; false
+    // when it cannot be entered, nothing changing then.
+    bool OpenFolder(const std::string& folder);
+    std::string OpenedFolder() const { return openedFolder_; }
+    // The chosen directory: the name box's text, a relative name taken within
+    // the opened folder; empty for an empty box.
+    std::string Directory() const;
+
+    QLabel* lblDirectoryName = nullptr;
+    QLineEdit* txtDirectoryName = nullptr;
+    QLabel* lblDirectories = nullptr;
+    QTreeWidget* tvwDirectories = nullptr;
+    QLabel* lblFiles = nullptr;
+    QListWidget* lstFiles = nullptr;
+    QLabel* lblDrives = nullptr;
+    QComboBox* cboDrives = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildDesign();
+    void FillTree(const QString& folder);
+    void FillFiles(const QString& folder);
+    void ChooseDrive(int index);
+
+    std::vector<std::string> drives_;
+    std::string openedFolder_;
+    Confirmation confirm_ = ConfirmCreateDirectory;
+};
+
+// cmdSaveFolderClick's choice: the dialog started at the folder text; after OK
+// the chosen directory, created with its missing parents (a failure to create
+// it is left to the captures to report); nothing when cancelled. Throws
+// PlatformError when an empty name was confirmed.
+std::optional<std::string> ChooseSaveFolder(const std::string& folderText, QWidget* parent);
+
+}  // namespace velmora

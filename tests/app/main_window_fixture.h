@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "tests/fakes/fake_hotkey_service.h"
+#include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_screen_grabber.h"
+#include "tests/fakes/fake_system_sound.h"
+
+namespace velmora::test_support {
+
+// A main window over fake services and a settings file of its own.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string StoreFile() const;
+    void WriteStore(const std::string& text) const;
+    std::string StoreText() const;
+    // The values of the store file in the order the file holds them: section/name, value.
+    std::vector<std::pair<std::string, std::string>> StoredValues() const;
+
+    TfrmMain& MakeWindow();
+    // Shows the window and waits until the window manager has framed and mapped it.
+    void ShowWindow();
+
+    fakes::FakeMessageBoxes boxes;
+    fakes::FakeSystemSound sound;
+    fakes::FakeHotkeyService hotkeys;
+    fakes::FakeScreenGrabber grabber;
+    AppServices services{boxes, sound, hotkeys, grabber};
+    std::unique_ptr<TfrmMain> window;
+
+private:
+    QTemporaryDir configHome_;
+};
+
+}  // namespace velmora::test_support

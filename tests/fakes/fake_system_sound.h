@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/system_sound.h"
+
+namespace velmora::fakes {
+
+// Counts the beeps; onBeep runs at each.
+class FakeSystemSound : public SystemSound {
+public:
+    void MessageBeep() override
+    {
+        ++beeps;
+        if (onBeep) {
+            onBeep();
+        }
+    }
+
+    int beeps = 0;
+    std::function<void()> onBeep;
+};
+
+}  // namespace velmora::fakes
