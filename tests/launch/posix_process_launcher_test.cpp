@@ -44,7 +44,11 @@ protected:
         test::WriteFile(path,
                         "#!/bin/sh\n"
                         "record='" + (folder.path() / "record").string() + "'\n"
-                        "{ echo \"$#\"; printf '%s\\n' \"$1\"; pwd; grep -E '^Sig(Blk|Ign)' /proc/$$/status; }"
+                        "{ echo \"$#\"; printf '%s\\n' \"$1\"; pwd; "
+                        // Read by the shell itself: a child would race the shell's own
+                        // blocking of signals while it waits.
+                        "while read -r name value; do case $name in SigBlk:|SigIgn:) echo \"$name $value\";; esac;"
+                        " done < /proc/$$/status; }"
                         " > \"$record.part\"\n"
                         "mv \"$record.part\" \"$record\"\n",
                         0755);
