@@ -30,7 +30,11 @@ Window X11WindowTree::ActiveWindow()
             return *window;
         }
     }
-    return FrameOf(focus).value_or(kNoWindow);
+    // Without a window manager a plain top-level window counts; the window
+    // manager's own focus holder (override-redirect, off the screen) does not.
+    const std::optional<Window> topLevel = FrameOf(focus);
+    const std::optional<XWindowAttributes> attributes = topLevel ? AttributesOf(*topLevel) : std::nullopt;
+    return attributes && !attributes->override_redirect ? *topLevel : kNoWindow;
 }
 
 std::optional<ScreenPoint> X11WindowTree::PointerPosition()
@@ -58,8 +62,11 @@ Window X11WindowTree::WindowAt(ScreenPoint point)
     bool inClient = false;
     Window innermost = frame;
     for (Window window = frame; window != kNoWindow; window = ChildAt(window, point)) {
-        if (inClient && IsInputOnly(window)) {
-            break;
+        if (inClient) {
+            const std::optional<XWindowAttributes> attributes = AttributesOf(window);
+            if (!attributes || attributes->c_class == InputOnly) {
+                break;
+            }
         }
         innermost = window;
         inClient = inClient || HasWmState(window);
@@ -91,9 +98,7 @@ std::optional<ScreenRect> X11WindowTree::RectOf(Window window)
 
 bool X11WindowTree::Exists(Window window)
 {
-    X11ErrorTrap trap(connection_.Get());
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(connection_.Get(), window, &attributes) != 0 && !trap.Failed();
+    return AttributesOf(window).has_value();
 }
 
 std::optional<Window> X11WindowTree::PropertyWindow(Window window, Atom property)
@@ -133,15 +138,17 @@ bool X11WindowTree::HasWmState(Window window)
     return status == Success && !trap.Failed() && type != kNoWindow;
 }
 
-bool X11WindowTree::IsInputOnly(Window window)
+std::optional<XWindowAttributes> X11WindowTree::AttributesOf(Window window)
 {
     X11ErrorTrap trap(connection_.Get());
     XWindowAttributes attributes;
-    return XGetWindowAttributes(connection_.Get(), window, &attributes) != 0 && !trap.Failed() &&
-           attributes.c_class == InputOnly;
+    if (XGetWindowAttributes(connection_.Get(), window, &attributes) == 0 || trap.Failed()) {
+        return std::nullopt;
+    }
+    return attributes;
 }
 
-std::optional<Window> X11WindowTree::ParentOf(Window window)
+std::optional<X11WindowTree::Links> X11WindowTree::LinksOf(Window window)
 {
     X11ErrorTrap trap(connection_.Get());
     Window root = kNoWindow;
@@ -149,13 +156,20 @@ std::optional<Window> X11WindowTree::ParentOf(Window window)
     Window* children = nullptr;
     unsigned count = 0;
     const Status status = XQueryTree(connection_.Get(), window, &root, &parent, &children, &count);
+    std::optional<Links> links;
+    if (status != 0 && !trap.Failed()) {
+        links = Links{parent, children != nullptr ? std::vector<Window>(children, children + count) : std::vector<Window>{}};
+    }
     if (children != nullptr) {
         XFree(children);
     }
-    if (status == 0 || trap.Failed()) {
-        return std::nullopt;
-    }
-    return parent;
+    return links;
+}
+
+std::optional<Window> X11WindowTree::ParentOf(Window window)
+{
+    const std::optional<Links> links = LinksOf(window);
+    return links ? std::optional<Window>(links->parent) : std::nullopt;
 }
 
 std::optional<Window> X11WindowTree::FrameOf(Window window)
@@ -183,17 +197,8 @@ Window X11WindowTree::ClientIn(Window frame)
         if (HasWmState(window)) {
             return window;
         }
-        X11ErrorTrap trap(connection_.Get());
-        Window root = kNoWindow;
-        Window parent = kNoWindow;
-        Window* children = nullptr;
-        unsigned count = 0;
-        const Status status = XQueryTree(connection_.Get(), window, &root, &parent, &children, &count);
-        if (status != 0 && !trap.Failed() && children != nullptr) {
-            pending.insert(pending.end(), children, children + count);
-        }
-        if (children != nullptr) {
-            XFree(children);
+        if (const std::optional<Links> links = LinksOf(window)) {
+            pending.insert(pending.end(), links->children.begin(), links->children.end());
         }
     }
     return kNoWindow;

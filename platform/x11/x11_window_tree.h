@@ -28,9 +28,15 @@ public:
     bool Exists(Window window);
 
 private:
+    struct Links {
+        Window parent;
+        std::vector<Window> children;
+    };
+
     std::optional<Window> PropertyWindow(Window window, Atom property);
     bool HasWmState(Window window);
-    bool IsInputOnly(Window window);
+    std::optional<XWindowAttributes> AttributesOf(Window window);
+    std::optional<Links> LinksOf(Window window);
     std::optional<Window> ParentOf(Window window);
     // The child of the root that holds the window (the window itself for a child of the root).
     std::optional<Window> FrameOf(Window window);

@@ -5,6 +5,7 @@
 
 #include "platform/x11/x11_platform.h"
 #include "tests/support/test_display.h"
+#include "tests/support/wait_until.h"
 #include "tests/x11/x11_test_windows.h"
 
 namespace velmora {
@@ -112,6 +113,15 @@ TEST_F(X11GrabberTest, ActiveWindowIsItsFrameWithTheTitleBar)
     EXPECT_EQ(image->height, rect->Height());
     EXPECT_EQ(RgbAt(*image, inside.left - rect->left + 3, inside.top - rect->top + 3), kBlue);
     EXPECT_NE(RgbAt(*image, rect->Width() / 2, (inside.top - rect->top) / 2), kBlue) << "title bar";
+}
+
+TEST_F(X11GrabberTest, NoActiveWindowOnceTheLastOneHasGone)
+{
+    const auto window = client.CreateWindow("Velmora last", {200, 200}, 200, 100, kGreen);
+    ASSERT_TRUE(client.Activate(window));
+    client.DestroyWindow(window);
+    // The window manager then holds the focus in a window of its own, which is no target.
+    EXPECT_TRUE(test_support::WaitUntil([&] { return grabber.GetForegroundWindow() == WindowHandle::None; }));
 }
 
 TEST_F(X11GrabberTest, WindowUnderThePointerIsTheFramedWindowOrTheChild)
