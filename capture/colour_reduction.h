@@ -10,35 +10,34 @@
 
 namespace velmora {
 
-// The colour-table entry nearest to every 24-bit colour, looked up rather than
-// searched. "Nearest" is the squared Euclidean distance in RGB, ties going to
-// the lower index, so a colour that stands in the table keeps its own (first)
-// entry. The answer is exact for every colour, not only for a quantised one.
+// The colour-table entry for every 24-bit colour, by one table lookup.
+//
+// The rule: the colour cube is cut into bins of 4 x 4 x 4 colours. A colour
+// goes to the entry nearest to the centre of its bin, "nearest" being the
+// squared Euclidean distance in RGB with ties going to the lower index; but a
+// bin that holds a colour of the table goes to that colour's entry (the first,
+// where the table holds it twice), so every table colour keeps its own entry.
+// A colour thus lands at most 3 * sqrt(3), about 5.2 levels, farther from its
+// entry than from its nearest one. No bin may hold two different colours of the table.
 class PaletteLookup {
 public:
+    // Throws std::logic_error for an empty table, or one with two different
+    // colours in one bin.
     explicit PaletteLookup(std::span<const PaletteEntry> table);
 
-    uint8_t Index(uint8_t red, uint8_t green, uint8_t blue) const
+    static constexpr uint32_t kBinBits = 6;
+    static constexpr uint32_t kBinShift = 8 - kBinBits;
+
+    static uint32_t BinOf(uint32_t red, uint32_t green, uint32_t blue)
     {
-        const uint32_t cell = (uint32_t{red} >> kCellShift) << (2 * kCellBits)
-            | (uint32_t{green} >> kCellShift) << kCellBits | (uint32_t{blue} >> kCellShift);
-        const uint32_t inCell = (uint32_t{red} & kInCellMask) << (2 * kCellShift)
-            | (uint32_t{green} & kInCellMask) << kCellShift | (uint32_t{blue} & kInCellMask);
-        return blocks_[cellBlocks_[cell] + inCell];
+        return (red >> kBinShift) << (2 * kBinBits) | (green >> kBinShift) << kBinBits | (blue >> kBinShift);
     }
+    // One entry a bin, to index with BinOf.
+    const uint8_t* Bins() const { return bins_.data(); }
+    uint8_t Index(uint8_t red, uint8_t green, uint8_t blue) const { return bins_[BinOf(red, green, blue)]; }
 
 private:
-    // The colour cube is cut into cells of 8 x 8 x 8 colours. A cell that only
-    // one entry can be nearest to shares that entry's uniform block; any other
-    // cell has a block of its own with the answer for each of its colours.
-    static constexpr uint32_t kCellBits = 5;
-    static constexpr uint32_t kCellShift = 8 - kCellBits;
-    static constexpr uint32_t kInCellMask = (1u << kCellShift) - 1;
-    static constexpr uint32_t kCellSide = 1u << kCellShift;
-    static constexpr uint32_t kCellVolume = kCellSide * kCellSide * kCellSide;
-
-    std::vector<uint32_t> cellBlocks_;
-    std::vector<uint8_t> blocks_;
+    std::vector<uint8_t> bins_;
 };
 
 // Built on first use, then shared by every capture.
@@ -58,7 +57,7 @@ struct ChannelField {
 // Reduces rows of a 32-bit screen image to rows of a bitmap store at one depth:
 // each pixel by itself, in one pass from the screen row into the store row.
 // 16 bits keep the top 5, 6 and 5 bits of red, green and blue; 8 and 4 bits
-// take the nearest entry of the halftone or the sixteen-colour table.
+// take the entry that the halftone or the sixteen-colour lookup gives.
 class RowReducer {
 public:
     // The channel masks are the image's (its visual's).

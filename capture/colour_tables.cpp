@@ -18,6 +18,18 @@ constexpr std::array<PaletteEntry, 16> kSixteenColours = {
     Rgb(0x00, 0x00, 0xFF), Rgb(0xFF, 0x00, 0xFF), Rgb(0x00, 0xFF, 0xFF), Rgb(0xFF, 0xFF, 0xFF),
 };
 
+// Spread evenly over the gaps between the greys of the sixteen colours and the
+// cube (00 33 66 80 99 C0 CC FF), none of them closer than 6 levels to those.
+constexpr std::array<uint8_t, 24> kGreyRamp = {
+    0x09, 0x11, 0x1A, 0x22, 0x2B,  // between 00 and 33
+    0x3C, 0x44, 0x4D, 0x55, 0x5E,  // 33 .. 66
+    0x6F, 0x77,                    // 66 .. 80
+    0x88, 0x91,                    // 80 .. 99
+    0xA1, 0xA9, 0xB0, 0xB8,        // 99 .. C0
+    0xC6,                          // C0 .. CC
+    0xD5, 0xDD, 0xE6, 0xEE, 0xF7,  // CC .. FF
+};
+
 constexpr std::array<PaletteEntry, 256> MakeHalftone()
 {
     std::array<PaletteEntry, 256> table{};
@@ -33,8 +45,7 @@ constexpr std::array<PaletteEntry, 256> MakeHalftone()
             }
         }
     }
-    for (int step = 0; step < 24; ++step) {
-        const auto grey = static_cast<uint8_t>(0x08 + 0x0A * step);
+    for (uint8_t grey : kGreyRamp) {
         table[next++] = Rgb(grey, grey, grey);
     }
     return table;

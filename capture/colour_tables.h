@@ -17,9 +17,12 @@ std::span<const PaletteEntry, 16> SixteenColourTable();
 //   0..15    the sixteen-colour table, in its order;
 //   16..231  a 6 x 6 x 6 cube with the levels 00 33 66 99 CC FF on each
 //            channel: entry 16 + 36 * r + 6 * g + b for the level numbers r, g, b;
-//   232..255 a grey ramp 08, 12, 1C, ... EE (08 + 0A * k for k = 0..23).
-// Some cube and ramp colours repeat a sixteen-colour entry; a colour that
-// stands in the table twice maps to its first entry.
+//   232..255 a grey ramp of 24 greys between those that the entries above
+//            hold: 09 11 1A 22 2B 3C 44 4D 55 5E 6F 77 88 91 A1 A9 B0 B8 C6
+//            D5 DD E6 EE F7.
+// Eight cube colours repeat a sixteen-colour entry (black, white and the six
+// full-intensity ones); a colour that stands in the table twice maps to its
+// first entry.
 std::span<const PaletteEntry, 256> HalftoneTable();
 
 }  // namespace velmora
