@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/colour_reduction.h"
 #include "platform/platform_error.h"
 #include "screen_frame.h"
 
@@ -50,6 +51,10 @@ TEST(CaptureBitmap, StoreIsMadeOnceBothSizesAreAboveZero)
     EXPECT_EQ(bitmap.Height(), 2);
     bitmap.SetWidth(-5);
     EXPECT_EQ(bitmap.Width(), 0);
+    bitmap.SetWidth(3);
+    bitmap.SetPixelFormat(ColourDepth::Bits24);  // a new depth makes the store anew
+    EXPECT_EQ(bitmap.Pixels().size(), 24u);
+    EXPECT_EQ(RowRgb(bitmap, 0), std::vector<Colour>(3, Colour{0xFF, 0xFF, 0xFF}));
 }
 
 TEST(CaptureBitmap, RowsArePaddedToFourBytes)
@@ -105,6 +110,45 @@ TEST(CaptureBitmap, CopyPutsTheTopScreenRowLastInTheStore)
         (std::vector<uint8_t>{0x90, 0x80, 0x70, 0xC0, 0xB0, 0xA0}));
     EXPECT_EQ(RowRgb(bitmap, 0), (std::vector<Colour>{a, b}));
     EXPECT_EQ(RowRgb(bitmap, 1), (std::vector<Colour>{c, d}));
+}
+
+TEST(CaptureBitmap, CopyFollowsTheScreenImagesLineLength)
+{
+    // Two pixels a row, with a third word of padding at the end of each line.
+    const std::vector<uint32_t> words = {0x102030, 0x405060, 0xDEADBEEF, 0x708090, 0xA0B0C0, 0xDEADBEEF};
+    const ScreenImage image{reinterpret_cast<const uint8_t*>(words.data()), 2, 2, 12};
+    CaptureBitmap bitmap = MakeBitmap(ColourDepth::Bits24, 2, 2);
+    bitmap.CopyFromScreen(image);
+    EXPECT_EQ(RowRgb(bitmap, 0), (std::vector<Colour>{{0x10, 0x20, 0x30}, {0x40, 0x50, 0x60}}));
+    EXPECT_EQ(RowRgb(bitmap, 1), (std::vector<Colour>{{0x70, 0x80, 0x90}, {0xA0, 0xB0, 0xC0}}));
+}
+
+TEST(CaptureBitmap, PaletteDepthsGiveEveryPixelItsLookupEntry)
+{
+    // Wider than the runs the reduction works in, and odd.
+    constexpr int32_t kWidth = 601;
+    std::vector<Colour> pixels;
+    uint32_t seed = 7;
+    for (int32_t i = 0; i < kWidth * 2; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        pixels.push_back({static_cast<uint8_t>(seed >> 8), static_cast<uint8_t>(seed >> 16), static_cast<uint8_t>(seed >> 24)});
+    }
+    const ScreenFrame frame(kWidth, 2, pixels);
+    for (ColourDepth depth : {ColourDepth::Bits8, ColourDepth::Bits4}) {
+        CaptureBitmap bitmap = MakeBitmap(depth, kWidth, 2);
+        bitmap.CopyFromScreen(frame.Image());
+        const PaletteLookup& lookup = depth == ColourDepth::Bits8 ? HalftoneLookup() : SixteenColourLookup();
+        const auto table = bitmap.ColourTable();
+        for (int32_t y = 0; y < 2; ++y) {
+            const std::vector<Colour> row = RowRgb(bitmap, y);
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const Colour& in = pixels[static_cast<size_t>(y * kWidth + x)];
+                const PaletteEntry& entry = table[lookup.Index(in.red, in.green, in.blue)];
+                ASSERT_EQ(row[static_cast<size_t>(x)], (Colour{entry.red, entry.green, entry.blue}))
+                    << BitsPerPixel(depth) << " bits, pixel " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(CaptureBitmap, CopyFillsTheTopLeftCornerAndLeavesTheRestWhite)
