@@ -1,4 +1,9 @@
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -170,6 +175,39 @@ TEST_F(X11GrabberTest, VanishedWindowGivesNothingAndNoError)
     }
     EXPECT_NE(grabber.WindowFromPoint(Centre(frame)), HandleOf(window));
     EXPECT_TRUE(grabber.GetWindowRect(grabber.GetDesktopWindow())) << "the connection survived";
+}
+
+// The shared-memory segments this process created that still exist.
+int OwnSharedSegments()
+{
+    std::ifstream table("/proc/sysvipc/shm");
+    std::string line;
+    std::getline(table, line);  // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0;
+        long id = 0;
+        long permissions = 0;
+        unsigned long size = 0;
+        long creator = 0;
+        if (fields >> key >> id >> permissions >> size >> creator && creator == getpid()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(X11GrabberTest, SharedMemoryIsKeptBetweenGrabsAndGivenBackAtTheEnd)
+{
+    const WindowHandle desktop = grabber.GetDesktopWindow();
+    ASSERT_TRUE(grabber.GrabScreenArea(desktop, {0, 0, 64, 48}));
+    ASSERT_TRUE(grabber.GrabScreenArea(desktop, {10, 10, 74, 58}));
+    EXPECT_LE(OwnSharedSegments(), 1) << "one segment for grabs of one size";
+    ASSERT_TRUE(grabber.GrabScreenArea(desktop, {0, 0, 32, 32}));
+    EXPECT_LE(OwnSharedSegments(), 1) << "the segment of the old size was given back";
+    platform.reset();
+    EXPECT_EQ(OwnSharedSegments(), 0);
 }
 
 TEST_F(X11GrabberTest, EmptyAreaGivesAnEmptyImage)
