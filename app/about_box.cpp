@@ -7,6 +7,7 @@
 #include "app/maker_logo.h"
 #include "app/version_texts.h"
 #include "platform/qt/bevel.h"
+#include "platform/qt/bit_button.h"
 #include "platform/qt/camera_icon.h"
 #include "platform/qt/glyphs.h"
 #include "platform/qt/screen_centre.h"
@@ -63,9 +64,8 @@ TAboutBox::TAboutBox(SystemSound& sound, QWidget* parent) : QDialog(parent), sou
     Label1 = MakeCentredLabel(Panel1, "Label1", {8, 114, 321, 12});
     Label1->setText(MakerAndWebSite);
 
-    cmdOK = new QPushButton("OK", this);
+    cmdOK = new BitButton("OK", Glyph::Ok, this);
     cmdOK->setObjectName("cmdOK");
-    SetGlyph(*cmdOK, Glyph::Ok);
     cmdOK->setGeometry(136, 152, 89, 25);
     cmdOK->setDefault(true);
     // Enter, Esc, the close box and the button all only close the box.

@@ -1,6 +1,7 @@
 // The main window's design: every control with its place, size, text, hint and
 // tab order, as laid out at 96 dots per inch.
 #include <limits>
+#include <optional>
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "app/version_texts.h"
 #include "capture/preview_image.h"
 #include "platform/qt/bevel.h"
+#include "platform/qt/bit_button.h"
 #include "platform/qt/control_hints.h"
 #include "platform/qt/glyphs.h"
 #include "platform/qt/list_box.h"
@@ -70,11 +72,10 @@ void MakeReadOnly(QLineEdit& edit, bool buttonFaceColour)
     }
 }
 
-QPushButton* MakeBitButton(QWidget* parent, const char* name, const QString& text, Glyph glyph,
+QPushButton* MakeBitButton(QWidget* parent, const char* name, const QString& text, std::optional<Glyph> glyph,
                            const QRect& geometry, const QString& hint)
 {
-    auto* button = Named(new QPushButton(text, parent), name);
-    SetGlyph(*button, glyph);
+    auto* button = Named(new BitButton(text, glyph, parent), name);
     button->setGeometry(geometry);
     button->setAutoDefault(false);
     SetHint(*button, hint);
@@ -218,13 +219,13 @@ void TfrmMain::BuildBottomArea()
         label->setPalette(palette);
     }
 
-    cmdOpenLastFile = MakeBitButton(Panel3, "cmdOpenLastFile", "最後だけ開く(&O)", Glyph::OpenFolder,
+    cmdOpenLastFile = MakeBitButton(Panel3, "cmdOpenLastFile", "最後だけ開く(&O)", std::nullopt,
                                     {224, 16, 89, 25}, "最後に保存されたファイルを関連したアプリケーションで開きます。");
     cmdOpenSelect =
-        MakeBitButton(Panel3, "cmdOpenSelect", "指定して開く(&T)", Glyph::OpenFolder, {316, 16, 89, 25},
+        MakeBitButton(Panel3, "cmdOpenSelect", "指定して開く(&T)", std::nullopt, {316, 16, 89, 25},
                       "保存先フォルダにあるファイルを指定して関連したアプリケーションで開きます。");
     cmdOpenAll =
-        MakeBitButton(Panel3, "cmdOpenAll", "すべて開く(&A)", Glyph::OpenFolder, {408, 16, 89, 25},
+        MakeBitButton(Panel3, "cmdOpenAll", "すべて開く(&A)", std::nullopt, {408, 16, 89, 25},
                       "保存先フォルダにあるすべてのファイルを関連したアプリケーションでまとめて開きます。");
     cmdEnd = MakeBitButton(Panel3, "cmdEnd", "終了(&X)", Glyph::Close, {504, 16, 75, 25}, "Velmoraを終了します。");
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "hotkeys/key_vocabulary.h"
+#include "platform/qt/bit_button.h"
 #include "platform/qt/error_display.h"
 #include "platform/qt/glyphs.h"
 #include "platform/qt/screen_centre.h"
@@ -40,9 +41,8 @@ int SelectedRow(const ListBox& list)
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, Glyph glyph, const QRect& geometry)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new BitButton(text, glyph, parent);
     button->setObjectName(name);
-    SetGlyph(*button, glyph);
     button->setGeometry(geometry);
     return button;
 }

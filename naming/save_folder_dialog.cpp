@@ -16,6 +16,7 @@
 
 #include "naming/reachable_drives.h"
 #include "platform/platform_error.h"
+#include "platform/qt/bit_button.h"
 #include "platform/qt/glyphs.h"
 #include "platform/qt/screen_centre.h"
 #include "platform/qt/ui_font.h"
@@ -137,10 +138,10 @@ void SelectDirectoryDialog::BuildDesign()
     lblDrives->setBuddy(cboDrives);
     connect(cboDrives, &QComboBox::activated, this, &SelectDirectoryDialog::ChooseDrive);
 
-    cmdOK = new QPushButton("OK", this);
+    cmdOK = new BitButton("OK", std::nullopt, this);
     cmdOK->setGeometry(256, 227, 75, 25);
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("キャンセル", this);
+    cmdCancel = new BitButton("キャンセル", std::nullopt, this);
     cmdCancel->setGeometry(341, 227, 75, 25);
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &SelectDirectoryDialog::accept);

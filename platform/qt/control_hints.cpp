@@ -66,8 +66,6 @@ void HintTracker::WatchMenuBar(QMenuBar& menuBar)
 void HintTracker::WatchMenu(QMenu& menu)
 {
     connect(&menu, &QMenu::hovered, this, &HintTracker::ShowActionHint);
-    // A menu opens with nothing highlighted yet.
-    connect(&menu, &QMenu::aboutToShow, this, [this] { ShowText({}); });
     // Once the last menu has gone, the control under the pointer speaks again.
     connect(&menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, &HintTracker::Refresh); });
     for (QAction* action : menu.actions()) {

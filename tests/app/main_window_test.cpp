@@ -1,29 +1,265 @@
+#include <filesystem>
+
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
+#include "app/about_box.h"
 #include "app/aligned_client.h"
+#include "hotkeys/key_settings_dialog.h"
 #include "platform/program_folder.h"
+#include "platform/qt/bevel.h"
 #include "platform/qt/status_panel.h"
+#include "platform/qt/up_down.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
 
 namespace velmora::test_support {
 namespace {
 
+const char* const Banner = "Velmora Ver 3.00 Copyright (C) 2026 Halvane";
+
+QAction* CheckedDepthItem(const TfrmMain& frmMain)
+{
+    return frmMain.colourDepthGroup->checkedAction();
+}
+
 using MainWindowStartTest = MainWindowTest;
 
-TEST_F(MainWindowStartTest, PositionRoundTrip)
+TEST_F(MainWindowStartTest, FirstStartShowsTheDefaults)
 {
-    WriteStore("[Startup]\nLeft=100\nTop=50\n");
     TfrmMain& frmMain = MakeWindow();
-    EXPECT_EQ(frmMain.pos(), QPoint(100, 50));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(frmMain.pos(), QPoint(20, 20));
+    EXPECT_EQ(frmMain.txtSaveFolder->text().toStdString(), ProgramFolder());
+    EXPECT_EQ(frmMain.txtSaveFileHead->text(), "capt_");
+    EXPECT_EQ(frmMain.txtSerNum->text(), "000");
+    EXPECT_EQ(frmMain.udSerNum->Position(), 3);
+    EXPECT_EQ(frmMain.cboFileFormat->currentText(), "BMP");
+    EXPECT_FALSE(frmMain.chkCopyClip->isChecked());
+    EXPECT_TRUE(frmMain.chkAfterPreview->isChecked());
+    EXPECT_FALSE(frmMain.chkAfterOpen->isChecked());
+    EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor24);
+    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_001.BMP");
+    EXPECT_EQ(frmMain.NextFileNumber, 1);
+    EXPECT_EQ(frmMain.PreviewHeight, 335);
+    EXPECT_EQ(frmMain.client->size(), QSize(584, 537));
+    EXPECT_FALSE(frmMain.pnlPreview->isHidden());
+    EXPECT_EQ(frmMain.StatusBar1->Text(), Banner);
+    EXPECT_EQ(frmMain.windowTitle(), "Velmora");
+}
+
+TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
+{
+    WriteStore("[Startup]\nLeft=300\nTop=-40\n"
+               "[Setting]\nSaveFolder=/srv/shots\nFileHeader=win\nFileSerNum=2\nFileType=1\n"
+               "CopyClip=7\nAfterPreview=0\nAfterOpen=-1\nPixelFormat=2\n");
+    TfrmMain& frmMain = MakeWindow();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(frmMain.pos(), QPoint(300, -40));
+    EXPECT_EQ(frmMain.txtSaveFolder->text(), "/srv/shots");
+    EXPECT_EQ(frmMain.txtSerNum->text(), "00");
+    EXPECT_EQ(frmMain.cboFileFormat->currentIndex(), 1);
+    EXPECT_TRUE(frmMain.chkCopyClip->isChecked());
+    EXPECT_FALSE(frmMain.chkAfterPreview->isChecked());
+    EXPECT_TRUE(frmMain.chkAfterOpen->isChecked());
+    EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor8);
+    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "win01.JPG");
+    EXPECT_EQ(frmMain.client->size(), QSize(584, 202));
+    EXPECT_TRUE(frmMain.pnlPreview->isHidden());
+}
+
+struct OutOfRangeCase {
+    const char* name;
+    const char* stored;
+    const char* pattern;
+    const char* nextName;
+    bool depthChecked;
+};
+
+class OutOfRangeStoredValueTest : public MainWindowTest, public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+// Values no close handler writes still give a window that works to the end of start-up.
+TEST_P(OutOfRangeStoredValueTest, StartUpCompletesWithAWorkingName)
+{
+    WriteStore(std::string("[Setting]\nAfterPreview=0\n") + GetParam().stored + "\n");
+    TfrmMain& frmMain = MakeWindow();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(frmMain.txtSerNum->text(), GetParam().pattern);
+    EXPECT_EQ(frmMain.txtNextSaveFile->text(), GetParam().nextName);
+    EXPECT_EQ(CheckedDepthItem(frmMain) != nullptr, GetParam().depthChecked);
+    // The steps after the depth ran: the preview measured and collapsed.
+    EXPECT_EQ(frmMain.PreviewHeight, 335);
+    EXPECT_EQ(frmMain.client->height(), 202);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfRangeStoredValueTest,
+    ::testing::Values(OutOfRangeCase{"DepthAboveTheItems", "PixelFormat=4", "000", "capt_001.BMP", false},
+                      OutOfRangeCase{"NegativeDepth", "PixelFormat=-1", "000", "capt_001.BMP", false},
+                      OutOfRangeCase{"TooManyDigits", "FileSerNum=9", "0000", "capt_0001.BMP", true},
+                      OutOfRangeCase{"HugeDigitCount", "FileSerNum=100000", "0000", "capt_0001.BMP", true},
+                      OutOfRangeCase{"NoDigits", "FileSerNum=0", "0", "capt_1.BMP", true},
+                      OutOfRangeCase{"NegativeDigits", "FileSerNum=-3", "0", "capt_1.BMP", true},
+                      OutOfRangeCase{"FormatWithoutItem", "FileType=2", "000", "capt_001.BMP", true},
+                      OutOfRangeCase{"NoFormat", "FileType=-1", "000", "capt_001.BMP", true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(MainWindowStartTest, StoredPlaceIsTheFramesAndComesBackUnchanged)
+{
+    WriteStore("[Startup]\nLeft=100\nTop=50\n[Setting]\nAfterPreview=0\n");
+    TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     EXPECT_EQ(frmMain.frameGeometry().topLeft(), QPoint(100, 50));
-    EXPECT_EQ(frmMain.pos(), QPoint(100, 50));
+    frmMain.close();
+    const auto values = StoredValues();
+    ASSERT_GE(values.size(), 2u);
+    EXPECT_EQ(values[0], std::make_pair(std::string("Startup/Left"), std::string("100")));
+    EXPECT_EQ(values[1], std::make_pair(std::string("Startup/Top"), std::string("50")));
+}
+
+TEST_F(MainWindowStartTest, PreviewSwitchGrowsAndShrinksTheWindowAtItsBottom)
+{
+    WriteStore("[Setting]\nAfterPreview=0\n");
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    const QRect collapsed = frmMain.frameGeometry();
+    EXPECT_EQ(frmMain.client->geometry(), QRect(0, frmMain.menuBar()->height(), 584, 202));
+    EXPECT_EQ(frmMain.Panel3->geometry(), QRect(0, 132, 584, 51));
+    EXPECT_EQ(frmMain.StatusBar1->geometry(), QRect(0, 183, 584, 19));
+
+    frmMain.chkAfterPreview->click();
+    ASSERT_TRUE(WaitUntil([&] { return frmMain.frameGeometry().height() == collapsed.height() + 335; }));
+    EXPECT_EQ(frmMain.frameGeometry().topLeft(), collapsed.topLeft());
+    EXPECT_EQ(frmMain.frameGeometry().width(), collapsed.width());
+    EXPECT_EQ(frmMain.client->size(), QSize(584, 537));
+    EXPECT_TRUE(frmMain.pnlPreview->isVisible());
+    EXPECT_EQ(frmMain.pnlPreview->geometry(), QRect(0, 132, 584, 335));
+    EXPECT_EQ(frmMain.Panel3->geometry(), QRect(0, 467, 584, 51));
+    EXPECT_EQ(frmMain.StatusBar1->geometry(), QRect(0, 518, 584, 19));
+
+    frmMain.chkAfterPreview->click();
+    ASSERT_TRUE(WaitUntil([&] { return frmMain.frameGeometry() == collapsed; }));
+    EXPECT_FALSE(frmMain.pnlPreview->isVisible());
+}
+
+using MainWindowCloseTest = MainWindowTest;
+
+TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
+{
+    TfrmMain& frmMain = MakeWindow();
+    frmMain.txtSaveFolder->setText("/home/u/caps");
+    frmMain.txtSaveFileHead->setText("shot");
+    frmMain.udSerNum->DownButton().click();
+    frmMain.cboFileFormat->setCurrentIndex(1);
+    frmMain.chkCopyClip->setChecked(true);
+    frmMain.chkAfterPreview->setChecked(false);
+    frmMain.mnuColor16->trigger();
+    frmMain.cmdEnd->click();
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Startup/Left", "20"},           {"Startup/Top", "20"},          {"Setting/SaveFolder", "/home/u/caps"},
+        {"Setting/FileHeader", "shot"},   {"Setting/FileSerNum", "2"},    {"Setting/FileType", "1"},
+        {"Setting/CopyClip", "-1"},       {"Setting/AfterPreview", "0"},  {"Setting/AfterOpen", "0"},
+        {"Setting/PixelFormat", "1"}};
+    EXPECT_EQ(StoredValues(), expected);
+    EXPECT_FALSE(frmMain.isVisible());
+}
+
+TEST_F(MainWindowCloseTest, ColourDepthItemsFormOneGroupThatCanBeCleared)
+{
+    TfrmMain& frmMain = MakeWindow();
+    frmMain.mnuColor8->trigger();
+    EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor8);
+    EXPECT_EQ(frmMain.CheckedColourDepth(), ColourDepth::Bits8);
+    // Choosing the checked item clears it: none checked captures at 24 bits.
+    frmMain.mnuColor8->trigger();
+    EXPECT_EQ(CheckedDepthItem(frmMain), nullptr);
+    EXPECT_EQ(frmMain.CheckedColourDepth(), ColourDepth::Bits24);
+    frmMain.close();
+    EXPECT_EQ(StoredValues().back(), std::make_pair(std::string("Setting/PixelFormat"), std::string("0")));
+}
+
+struct ClosePath {
+    const char* name;
+    void (*close)(TfrmMain&);
+};
+
+class ClosePathTest : public MainWindowTest, public ::testing::WithParamInterface<ClosePath> {};
+
+TEST_P(ClosePathTest, RunsTheCloseHandlerOnce)
+{
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    GetParam().close(frmMain);
+    ASSERT_TRUE(WaitUntil([&] { return !frmMain.isVisible(); }));
+    EXPECT_EQ(StoredValues().size(), 10u);
+    // Nothing writes again once the window has closed.
+    std::filesystem::remove(StoreFile());
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(StoreFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ClosePathTest,
+    ::testing::Values(ClosePath{"ExitButton", [](TfrmMain& w) { w.cmdEnd->click(); }},
+                      ClosePath{"ExitMenuItem", [](TfrmMain& w) { w.mnuEnd->trigger(); }},
+                      ClosePath{"CloseBox", [](TfrmMain& w) { w.windowHandle()->close(); }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(MainWindowCloseTest, StoreErrorIsShownAndKeepsTheWindowOpen)
+{
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    // A folder where the settings file should be: nothing can be written.
+    std::filesystem::remove(StoreFile());
+    std::filesystem::create_directories(StoreFile());
+    frmMain.cmdEnd->click();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Velmora");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(boxes.shown[0].text.empty());
+    EXPECT_EQ(boxes.shown[0].text.back(), '.');
+    EXPECT_TRUE(frmMain.isVisible());
+}
+
+// Closes the modal dialog that opens next, once the event loop runs it.
+template <typename Dialog>
+void CloseNextModal(Dialog*& seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        seen = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+}
+
+TEST_F(MainWindowTest, MenuOpensEachDialogModallyAndAfresh)
+{
+    TfrmMain& frmMain = MakeWindow();
+    TAboutBox* about = nullptr;
+    CloseNextModal(about);
+    frmMain.mnuAbout->trigger();
+    EXPECT_NE(about, nullptr);
+    CloseNextModal(about);
+    frmMain.mnuAbout->trigger();
+    EXPECT_EQ(sound.beeps, 2);
+
+    TfdlgKeyOption* keys = nullptr;
+    CloseNextModal(keys);
+    frmMain.mnuKeyOption->trigger();
+    EXPECT_NE(keys, nullptr);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
