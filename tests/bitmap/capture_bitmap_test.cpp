@@ -11,8 +11,8 @@
 namespace velmora {
 namespace {
 
-using testing::Colour;
-using testing::ScreenFrame;
+using test_frames::Colour;
+using test_frames::ScreenFrame;
 
 constexpr ColourDepth kDepths[] = {ColourDepth::Bits24, ColourDepth::Bits16, ColourDepth::Bits8, ColourDepth::Bits4};
 

@@ -16,7 +16,7 @@
 namespace velmora {
 namespace {
 
-using testing::Colour;
+using test_frames::Colour;
 
 int Distance(const PaletteEntry& entry, int red, int green, int blue)
 {
@@ -171,7 +171,7 @@ TEST(RowReducer, WidensChannelsNarrowerThanEightBits)
 
 TEST(RowReducer, SixteenBitsKeepTheTopBitsOfEachChannel)
 {
-    const testing::ScreenFrame frame(4, 1, {{0xFF, 0xFF, 0xFF}, {0xFF, 0x00, 0x00}, {0x12, 0x34, 0x56}, {0x07, 0x03, 0x07}});
+    const test_frames::ScreenFrame frame(4, 1, {{0xFF, 0xFF, 0xFF}, {0xFF, 0x00, 0x00}, {0x12, 0x34, 0x56}, {0x07, 0x03, 0x07}});
     std::array<uint8_t, 8> row{};
     RowReducer(ColourDepth::Bits16, frame.Image()).Reduce(frame.Image().pixels, row.data(), 4);
     // 0x12 0x34 0x56: red 00010, green 001101, blue 01010 -> 0x11AA.

@@ -5,7 +5,7 @@
 
 #include "platform/screen_image.h"
 
-namespace velmora::testing {
+namespace velmora::test_frames {
 
 struct Colour {
     uint8_t red;
@@ -34,4 +34,4 @@ struct ScreenFrame {
     }
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test_frames
