@@ -85,6 +85,11 @@ struct OutOfRangeCase {
     bool depthChecked;
 };
 
+void PrintTo(const OutOfRangeCase& storedCase, std::ostream* out)
+{
+    *out << storedCase.name;
+}
+
 class OutOfRangeStoredValueTest : public MainWindowTest, public ::testing::WithParamInterface<OutOfRangeCase> {};
 
 // Values no close handler writes still give a window that works to the end of start-up.
@@ -192,6 +197,11 @@ struct ClosePath {
     const char* name;
     void (*close)(TfrmMain&);
 };
+
+void PrintTo(const ClosePath& pathCase, std::ostream* out)
+{
+    *out << pathCase.name;
+}
 
 class ClosePathTest : public MainWindowTest, public ::testing::WithParamInterface<ClosePath> {};
 

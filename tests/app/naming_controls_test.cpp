@@ -44,6 +44,11 @@ struct DigitsCase {
     const char* nextName;
 };
 
+void PrintTo(const DigitsCase& digits, std::ostream* out)
+{
+    *out << digits.start << (digits.up ? " up" : " down");
+}
+
 class DigitCountTest : public MainWindowTest, public ::testing::WithParamInterface<DigitsCase> {};
 
 TEST_P(DigitCountTest, ArrowsMoveTheDigitCountWithinOneToFour)
