@@ -1,0 +1,80 @@
+#include <map>
+#include <string>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "tests/fakes/fake_hotkey_service.h"
+#include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_screen_grabber.h"
+#include "tests/fakes/fake_system_sound.h"
+
+namespace velmora {
+namespace {
+
+std::map<QString, QString> DesktopEntry()
+{
+    QFile file(VELMORA_DESKTOP_ENTRY);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream lines(&file);
+    std::map<QString, QString> keys;
+    EXPECT_EQ(lines.readLine(), "[Desktop Entry]");
+    while (!lines.atEnd()) {
+        const QString line = lines.readLine();
+        const auto equals = line.indexOf('=');
+        if (equals > 0) {
+            keys[line.left(equals)] = line.mid(equals + 1);
+        }
+    }
+    return keys;
+}
+
+TEST(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
+{
+    auto keys = DesktopEntry();
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Name"], "Velmora");
+    EXPECT_FALSE(keys["Name[ja]"].isEmpty());
+    EXPECT_EQ(keys["Exec"], "velmora");
+    EXPECT_EQ(keys["TryExec"], "velmora");
+    EXPECT_EQ(keys["Icon"], "velmora");
+
+    // The class the window system gets for the main window, named as the program's entry names it.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QApplication::setApplicationName("Velmora");
+    fakes::FakeMessageBoxes boxes;
+    fakes::FakeSystemSound sound;
+    fakes::FakeHotkeyService hotkeys;
+    fakes::FakeScreenGrabber grabber;
+    TfrmMain frmMain(AppServices{boxes, sound, hotkeys, grabber});
+    frmMain.show();
+    QApplication::processEvents();
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(frmMain.winId()), "WM_CLASS"});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    const QString wmClass = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(wmClass.endsWith(", \"" + keys["StartupWMClass"] + "\"")) << wmClass.toStdString();
+}
+
+TEST(DesktopEntryTest, IconsAreDrawnAtEachSize)
+{
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(QString(VELMORA_ICON_DIR) + QString("/velmora-%1.png").arg(size));
+        ASSERT_FALSE(icon.isNull()) << size;
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_TRUE(icon.hasAlphaChannel());
+        // Transparent corner, opaque body.
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(icon.pixelColor(size / 2, size * 2 / 3).alpha(), 255);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
