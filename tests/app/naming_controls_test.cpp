@@ -1,10 +1,13 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "platform/qt/up_down.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace velmora::test_support {
 namespace {
@@ -114,6 +117,25 @@ TEST_F(NamingControlsTest, CounterGoesOnBeyondWhatItsArrowsCanShow)
     frmMain.udNextFileNum->UpButton().click();
     EXPECT_EQ(frmMain.NextFileNumber, position + 1);
     EXPECT_LE(frmMain.NextFileNumber, 32767);
+}
+
+}  // namespace
+}  // namespace velmora::test_support
+
+namespace velmora::test_support {
+namespace {
+
+TEST_F(NamingControlsTest, LabelMnemonicsFocusTheirControls)
+{
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    frmMain.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return frmMain.isActiveWindow(); }));
+    QTest::keyClick(&frmMain, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return frmMain.txtSaveFileHead->hasFocus(); }));
+    QTest::keyClick(&frmMain, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return frmMain.cmdSaveFolder->hasFocus(); }));
+    EXPECT_FALSE(frmMain.mnuFile->isVisible());
 }
 
 }  // namespace
