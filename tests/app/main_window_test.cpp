@@ -156,6 +156,24 @@ TEST_F(MainWindowStartTest, PreviewSwitchGrowsAndShrinksTheWindowAtItsBottom)
     EXPECT_FALSE(frmMain.pnlPreview->isVisible());
 }
 
+TEST_F(MainWindowStartTest, TabKeyVisitsTheDesignedControlsInOrder)
+{
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    std::vector<QString> visited;
+    QWidget* widget = frmMain.cmdSaveFolder;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisible() && widget->isEnabled()) {
+            visited.push_back(widget->objectName());
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != frmMain.cmdSaveFolder);
+    const std::vector<QString> expected = {"cmdSaveFolder",   "txtSaveFileHead", "udSerNum",   "cboFileFormat",
+                                           "chkCopyClip",     "chkAfterPreview", "chkAfterOpen", "cmdOpenLastFile",
+                                           "cmdOpenSelect",   "cmdOpenAll",      "cmdEnd"};
+    EXPECT_EQ(visited, expected);
+}
+
 using MainWindowCloseTest = MainWindowTest;
 
 TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
