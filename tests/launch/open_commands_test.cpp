@@ -1,6 +1,9 @@
 #include "launch/open_commands.h"
 
-#include "tests/launch/launch_fakes.h"
+#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_process_launcher.h"
+#include "tests/fakes/fake_system_sound.h"
 #include "tests/launch/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +14,10 @@
 namespace velmora {
 namespace {
 
-using test::FakeClassesRoot;
-using test::FakeMessageBoxes;
-using test::FakeProcessLauncher;
-using test::FakeSystemSound;
+using fakes::FakeClassesRoot;
+using fakes::FakeMessageBoxes;
+using fakes::FakeProcessLauncher;
+using fakes::FakeSystemSound;
 
 class OpenCommandsTest : public testing::Test {
 protected:

@@ -1,16 +1,19 @@
 #include "launch/shell_launcher.h"
 
 #include "platform/program_folder.h"
-#include "tests/launch/launch_fakes.h"
+#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_process_launcher.h"
+#include "tests/fakes/fake_system_sound.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
-using test::FakeClassesRoot;
-using test::FakeMessageBoxes;
-using test::FakeProcessLauncher;
+using fakes::FakeClassesRoot;
+using fakes::FakeMessageBoxes;
+using fakes::FakeProcessLauncher;
 
 class ShellLauncherTest : public testing::Test {
 protected:
