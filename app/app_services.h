@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/classes_root.h"
+#include "platform/clipboard.h"
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
+#include "platform/process_launcher.h"
 #include "platform/screen_grabber.h"
 #include "platform/system_sound.h"
 
@@ -14,6 +17,9 @@ struct AppServices {
     SystemSound& systemSound;
     HotkeyService& hotkeys;
     ScreenGrabber& screenGrabber;
+    Clipboard& clipboard;
+    const ClassesRoot& classesRoot;
+    ProcessLauncher& processLauncher;
 };
 
 }  // namespace velmora

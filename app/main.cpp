@@ -6,9 +6,13 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "app/message_log.h"
+#include "platform/clipboard/qt_clipboard.h"
+#include "platform/posix/posix_process_launcher.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/ui_font.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/xdg/xdg_classes_root.h"
 
 int main(int argc, char** argv)
 {
@@ -26,8 +30,13 @@ int main(int argc, char** argv)
     // The title names the window class and captions the program's message boxes.
     QApplication::setApplicationName("Velmora");
     QApplication::setFont(UiFont());
-    QtMessageBoxes messageBoxes;
-    const AppServices services{messageBoxes, x11->Sound(), x11->Hotkeys(), x11->Grabber()};
+    QtMessageBoxes shownBoxes;
+    LoggedMessageBoxes messageBoxes(shownBoxes);
+    QtClipboard clipboard;
+    const XdgClassesRoot classesRoot;
+    PosixProcessLauncher processLauncher;
+    const AppServices services{messageBoxes, x11->Sound(), x11->Hotkeys(), x11->Grabber(),
+                               clipboard,    classesRoot,  processLauncher};
 
     std::unique_ptr<TfrmMain> frmMain;
     try {

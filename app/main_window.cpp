@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -20,8 +21,11 @@
 #include "app/about_box.h"
 #include "app/aligned_client.h"
 #include "app/version_texts.h"
+#include "capture/capture_command.h"
 #include "capture/preview_image.h"
+#include "hotkeys/hotkey_registration.h"
 #include "hotkeys/key_settings_dialog.h"
+#include "launch/open_commands.h"
 #include "naming/next_file_name.h"
 #include "naming/save_folder_dialog.h"
 #include "platform/program_folder.h"
@@ -63,7 +67,11 @@ int FileTypeInRange(int32_t fileType)
 
 }  // namespace
 
-TfrmMain::TfrmMain(const AppServices& services, QWidget* parent) : QMainWindow(parent), services_(services)
+TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(services),
+      launcher_({services.classesRoot, services.processLauncher, services.messageBoxes}),
+      dispatcher_([this](int32_t id) { WMHotKey(id); })
 {
     BuildDesign();
     ConnectHandlers();
@@ -72,11 +80,22 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent) : QMainWindow(p
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    services_.hotkeys.SetHandler({});
+    UnregisterCaptureHotkeys(services_.hotkeys);
+}
 
 void TfrmMain::CreateWnd()
 {
-    // The hotkeys are registered here once their receiver exists.
+    // Presses that come while the later hotkeys are still being registered,
+    // or while the window is still being built, wait in the dispatcher.
+    services_.hotkeys.SetHandler([this](int32_t id) { dispatcher_.OnHotkey(id); });
+    const HotkeyTexts texts =
+        RegisterCaptureHotkeys({services_.hotkeys, services_.systemSound, services_.messageBoxes});
+    FullScreenKeyText = texts.fullScreen;
+    ActiveWindowKeyText = texts.activeWindow;
+    MouseWindowKeyText = texts.mouseWindow;
 }
 
 void TfrmMain::ConnectHandlers()
@@ -98,6 +117,9 @@ void TfrmMain::ConnectHandlers()
     connect(mnuOpenAll, &QAction::triggered, this, &TfrmMain::cmdOpenAllClick);
     connect(mnuEnd, &QAction::triggered, this, &TfrmMain::mnuEndClick);
     connect(mnuKeyOption, &QAction::triggered, this, &TfrmMain::mnuKeyOptionClick);
+    // A JPEG that cannot be decoded is found only when it is drawn.
+    connect(imgPreview, &PreviewImage::pictureFailed, this,
+            [this](const QString& message) { ShowError(services_.messageBoxes, Text(message)); });
     connect(mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
 }
 
@@ -152,6 +174,8 @@ void TfrmMain::showEvent(QShowEvent* event)
         framePositionToApply_.reset();
     }
     QMainWindow::showEvent(event);
+    // The window is complete once it is first shown: presses held back so far run then.
+    QTimer::singleShot(0, this, [this] { dispatcher_.SetReady(); });
 }
 
 void TfrmMain::FormClose()
@@ -239,7 +263,10 @@ void TfrmMain::cmdSaveFolderClick()
     });
 }
 
-void TfrmMain::cmdOpenLastFileClick() {}
+void TfrmMain::cmdOpenLastFileClick()
+{
+    OpenLastFile(launcher_, services_.systemSound, Text(txtSaveFolder->text()), Text(txtLastSaveFile->text()));
+}
 
 void TfrmMain::cmdOpenSelectClick()
 {
@@ -249,11 +276,14 @@ void TfrmMain::cmdOpenSelectClick()
     }
 }
 
-void TfrmMain::cmdOpenAllClick() {}
-
-bool TfrmMain::RelShellExecute(const std::string&)
+void TfrmMain::cmdOpenAllClick()
 {
-    return false;
+    OpenAllFiles(launcher_, Text(txtSaveFolder->text()), [] { QCoreApplication::processEvents(); });
+}
+
+bool TfrmMain::RelShellExecute(const std::string& path)
+{
+    return launcher_.RelShellExecute(path);
 }
 
 void TfrmMain::mnuEndClick()
@@ -280,7 +310,13 @@ void TfrmMain::WMHotKey(int32_t id)
     CaptureAndSave(id);
 }
 
-void TfrmMain::CaptureAndSave(int32_t) {}
+void TfrmMain::CaptureAndSave(int32_t id)
+{
+    RunReportingErrors(services_.messageBoxes, [&] {
+        velmora::CaptureAndSave(static_cast<CaptureTarget>(id), *this,
+                                {services_.screenGrabber, services_.systemSound, services_.clipboard});
+    });
+}
 
 QAction* TfrmMain::ColourDepthItem(int position) const
 {

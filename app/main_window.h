@@ -9,6 +9,8 @@
 
 #include "app/app_services.h"
 #include "capture/capture_host.h"
+#include "hotkeys/hotkey_dispatcher.h"
+#include "launch/shell_launcher.h"
 
 class QAction;
 class QActionGroup;
@@ -42,6 +44,7 @@ public:
     // the stored settings (FormCreate; its errors are shown and the window goes
     // on as far as it got). The window is not shown yet.
     explicit TfrmMain(const AppServices& services, QWidget* parent = nullptr);
+    // Gives the hotkeys back before the window goes.
     ~TfrmMain() override;
 
     // The hotkey message: runs the capture for the hotkey's identifier.
@@ -170,6 +173,9 @@ private:
     QAction* ColourDepthItem(int position) const;
 
     AppServices services_;
+    ShellLauncher launcher_;
+    // Presses wait here while the window is being built or a capture runs.
+    HotkeyDispatcher dispatcher_;
     std::optional<QPoint> framePositionToApply_;
 };
 

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_hotkey_service.h"
 #include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_screen_grabber.h"
 #include "tests/fakes/fake_system_sound.h"
 
@@ -53,7 +56,10 @@ TEST(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
     fakes::FakeSystemSound sound;
     fakes::FakeHotkeyService hotkeys;
     fakes::FakeScreenGrabber grabber;
-    TfrmMain frmMain(AppServices{boxes, sound, hotkeys, grabber});
+    fakes::FakeClipboard clipboard;
+    fakes::FakeClassesRoot classesRoot;
+    fakes::FakeProcessLauncher processLauncher;
+    TfrmMain frmMain(AppServices{boxes, sound, hotkeys, grabber, clipboard, classesRoot, processLauncher});
     frmMain.show();
     QApplication::processEvents();
     QProcess xprop;

@@ -11,8 +11,11 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_hotkey_service.h"
 #include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_screen_grabber.h"
 #include "tests/fakes/fake_system_sound.h"
 
@@ -38,7 +41,10 @@ protected:
     fakes::FakeSystemSound sound;
     fakes::FakeHotkeyService hotkeys;
     fakes::FakeScreenGrabber grabber;
-    AppServices services{boxes, sound, hotkeys, grabber};
+    fakes::FakeClipboard clipboard;
+    fakes::FakeClassesRoot classesRoot;
+    fakes::FakeProcessLauncher processLauncher;
+    AppServices services{boxes, sound, hotkeys, grabber, clipboard, classesRoot, processLauncher};
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -1,0 +1,286 @@
+// The real program on the virtual display, driven through its real hotkeys.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/velmora_session.h"
+#include "tests/support/wait_until.h"
+
+// After the project's headers: Xlib's macros clash with their names.
+#include <X11/keysym.h>
+
+namespace velmora::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kRed = 0xFF0000;
+// Test windows stand clear of the main window, which opens at 20, 20.
+constexpr ScreenPoint kTestWindowPlace{900, 500};
+
+uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+uintmax_t BmpSize(int32_t width, int32_t height, int bitsPerPixel)
+{
+    const uintmax_t offset = bitsPerPixel == 24 ? 54 : bitsPerPixel == 16 ? 66 : bitsPerPixel == 8 ? 1078 : 118;
+    const uintmax_t stride = ((static_cast<uintmax_t>(width) * bitsPerPixel + 31) / 32) * 4;
+    return offset + stride * static_cast<uintmax_t>(height);
+}
+
+// What a folder holds, for failure messages.
+std::string Listing(const fs::path& folder)
+{
+    std::string listing;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        listing += entry.path().filename().string() + " (" + std::to_string(entry.file_size(error)) + " bytes)\n";
+    }
+    return listing.empty() ? "nothing\n" : listing;
+}
+
+bool AllPixelsAre(const QImage& image, uint32_t rgb)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != rgb) {
+                return false;
+            }
+        }
+    }
+    return !image.isNull();
+}
+
+class VelmoraEndToEnd : public testing::Test {
+protected:
+    // Starts the program with the given extra [Setting] lines; the capture
+    // preview stays off unless asked for, so captures do not wait on it.
+    VelmoraProcess& Start(const std::string& settingLines = "AfterPreview=0\n")
+    {
+        home.WriteSettings(home.Captures(), settingLines);
+        return StartWithWrittenSettings();
+    }
+    VelmoraProcess& StartWithWrittenSettings()
+    {
+        velmora = std::make_unique<VelmoraProcess>(home, display);
+        EXPECT_TRUE(velmora->WaitForMainWindow()) << "the main window never showed";
+        return *velmora;
+    }
+    // A red child window (a control) inside a grey framed window.
+    XWindowId PaintedControl(int32_t width, int32_t height)
+    {
+        const XWindowId window = display.CreateWindow("painted", kTestWindowPlace, width + 40, height + 40, 0x808080);
+        return display.CreateChild(window, {20, 20}, width, height, kRed);
+    }
+    fs::path Capture(int number, const char* extension = "BMP") const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "capt_%03d.%s", number, extension);
+        return home.Captures() / name;
+    }
+
+    TestDisplay display;
+    VelmoraHome home;
+    std::unique_ptr<VelmoraProcess> velmora;
+};
+
+TEST_F(VelmoraEndToEnd, PrintScreenSavesTheWholeScreenUnderNumberedNames)
+{
+    Start();
+    const ScreenRect screen = display.ScreenArea();
+    const uintmax_t size = BmpSize(screen.Width(), screen.Height(), 24);
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(WaitForFile(Capture(1), size));
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(WaitForFile(Capture(2), size));
+    const std::vector<uint8_t> file = ReadBytes(Capture(1));
+    EXPECT_EQ(LittleEndian32(file, 18), static_cast<uint32_t>(screen.Width()));
+    EXPECT_EQ(LittleEndian32(file, 22), static_cast<uint32_t>(screen.Height()));
+}
+
+TEST_F(VelmoraEndToEnd, F12SavesTheControlUnderThePointerAtEachDepth)
+{
+    const XWindowId control = PaintedControl(61, 37);
+    const ScreenRect area = display.ClientRect(control);
+    struct Depth {
+        int pixelFormat;
+        int bits;
+    };
+    for (const Depth depth : {Depth{0, 24}, Depth{1, 16}, Depth{2, 8}, Depth{3, 4}}) {
+        SCOPED_TRACE(depth.bits);
+        Start("AfterPreview=0\nPixelFormat=" + std::to_string(depth.pixelFormat) + "\n");
+        display.MovePointer({area.left + 10, area.top + 10});
+        display.TapKey(XK_F12);
+        ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(61, 37, depth.bits))) << Listing(home.Captures());
+        const std::vector<uint8_t> file = ReadBytes(Capture(1));
+        EXPECT_EQ(file[28], depth.bits);
+        EXPECT_EQ(LittleEndian32(file, 18), 61u);
+        if (depth.bits == 16) {
+            // Every pixel the word 0xF800: red cut to its five bits, no green, no blue.
+            for (int32_t row = 0; row < 37; ++row) {
+                const size_t rowStart = 66 + static_cast<size_t>(row) * 124;
+                for (size_t x = 0; x < 61; ++x) {
+                    ASSERT_EQ(file[rowStart + 2 * x], 0x00);
+                    ASSERT_EQ(file[rowStart + 2 * x + 1], 0xF8);
+                }
+            }
+        } else {
+            EXPECT_TRUE(AllPixelsAre(QImage(QString::fromStdString(Capture(1).string())), kRed));
+        }
+        ASSERT_TRUE(velmora->Close());
+        fs::remove(Capture(1));
+    }
+}
+
+TEST_F(VelmoraEndToEnd, F12OnAPlainWindowSavesItWithItsFrame)
+{
+    const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 70, 40, kRed);
+    const ScreenRect frame = display.FrameRect(window);
+    const ScreenRect client = display.ClientRect(window);
+    Start();
+    display.MovePointer({client.left + 5, client.top + 5});
+    display.TapKey(XK_F12);
+    EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24))) << Listing(home.Captures());
+}
+
+TEST_F(VelmoraEndToEnd, JpegCapturesStartWithTheJfifHeaderAndDecodeCloseToTheScreen)
+{
+    const ScreenRect client = display.ClientRect(PaintedControl(64, 48));
+    Start("AfterPreview=0\nFileType=1\n");
+    display.MovePointer({client.left + 5, client.top + 5});
+    display.TapKey(XK_F12);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Capture(1, "JPG")) && fs::file_size(Capture(1, "JPG")) > 20; },
+                          std::chrono::seconds(10)));
+    const std::vector<uint8_t> file = ReadBytes(Capture(1, "JPG"));
+    const std::vector<uint8_t> jfif{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46,
+                                    0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 20), jfif);
+    const QImage decoded(QString::fromStdString(Capture(1, "JPG").string()));
+    ASSERT_EQ(decoded.size(), QSize(64, 48));
+    const QColor centre = decoded.pixelColor(32, 24);
+    EXPECT_GT(centre.red(), 240);
+    EXPECT_LT(centre.green(), 16);
+    EXPECT_LT(centre.blue(), 16);
+}
+
+TEST_F(VelmoraEndToEnd, AltPrintScreenSavesTheActiveWindowWithItsFrame)
+{
+    const XWindowId window = display.CreateWindow("active", kTestWindowPlace, 120, 80, kRed);
+    Start();
+    ASSERT_TRUE(display.Activate(window));
+    const ScreenRect frame = display.FrameRect(window);
+    display.TapKey(XK_Print, {XK_Alt_L});
+    ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24)));
+    EXPECT_GT(frame.Height(), 80);
+}
+
+TEST_F(VelmoraEndToEnd, ASecondInstanceReportsAllThreeHotkeysTakenInOrder)
+{
+    Start();
+    VelmoraProcess second(home, display);
+    for (int box = 0; box < 3; ++box) {
+        ASSERT_TRUE(second.WaitForOtherWindows(1)) << "box " << box;
+        ASSERT_TRUE(WaitUntil([&] { return home.Messages().size() == static_cast<size_t>(box + 1); }));
+        display.TapKey(XK_Return);
+        ASSERT_TRUE(second.WaitForOtherWindows(0));
+    }
+    const std::vector<std::string> messages = home.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    const char* targets[] = {"スクリーン全体の", "アクティブウィンドウの", "マウスの下のウィンドウの"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages[i].rfind("Velmora|error|ホットキーの登録に失敗しました！\r\n\r\n" + std::string(targets[i]), 0),
+                  0u)
+            << messages[i];
+    }
+    EXPECT_TRUE(second.WaitForMainWindow());
+    // The first instance keeps its hotkeys.
+    display.TapKey(XK_Print);
+    const ScreenRect screen = display.ScreenArea();
+    EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(screen.Width(), screen.Height(), 24)));
+}
+
+TEST_F(VelmoraEndToEnd, AMissingFolderIsReportedAndTheNameIsUsedAgainOnceItExists)
+{
+    const fs::path missing = home.Root() / "not yet";
+    home.WriteSettings(missing, "AfterPreview=0\n");
+    StartWithWrittenSettings();
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(velmora->WaitForOtherWindows(1));
+    ASSERT_EQ(home.Messages().size(), 1u);
+    EXPECT_EQ(home.Messages()[0], "Velmora|error|ファイル " + (missing / "capt_001.BMP").string() + " を作成できません.");
+    display.TapKey(XK_Return);
+    ASSERT_TRUE(velmora->WaitForOtherWindows(0));
+
+    fs::create_directories(missing);
+    display.TapKey(XK_Print);
+    const ScreenRect screen = display.ScreenArea();
+    EXPECT_TRUE(WaitForFile(missing / "capt_001.BMP", BmpSize(screen.Width(), screen.Height(), 24)));
+}
+
+TEST_F(VelmoraEndToEnd, TheClipboardHoldsTheCaptureForOtherClients)
+{
+    const ScreenRect client = display.ClientRect(PaintedControl(50, 30));
+    Start("AfterPreview=0\nCopyClip=-1\n");
+    display.MovePointer({client.left + 5, client.top + 5});
+    display.TapKey(XK_F12);
+    ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(50, 30, 24))) << Listing(home.Captures());
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-t", "image/png", "-o"});
+    ASSERT_TRUE(WaitUntil([&] { return xclip.state() == QProcess::NotRunning; }, std::chrono::seconds(10)));
+    const QImage pasted = QImage::fromData(xclip.readAllStandardOutput(), "PNG");
+    EXPECT_EQ(pasted.size(), QSize(50, 30));
+    EXPECT_TRUE(AllPixelsAre(pasted, kRed));
+}
+
+TEST_F(VelmoraEndToEnd, ClosingTheWindowWritesTheSettings)
+{
+    Start("AfterPreview=0\nFileSerNum=4\nCopyClip=7\n");
+    ASSERT_TRUE(velmora->Close());
+    const std::string text = home.SettingsText();
+    for (const char* line : {"Left=", "Top=", "FileHeader=capt_", "FileSerNum=4", "FileType=0", "CopyClip=-1",
+                             "AfterPreview=0", "AfterOpen=0", "PixelFormat=0"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("KeyFullScreen"), std::string::npos);
+}
+
+TEST_F(VelmoraEndToEnd, HotkeysWorkWhileTheKeySettingsDialogIsOpen)
+{
+    Start();
+    ASSERT_TRUE(display.Activate(velmora->MainWindow()));
+    display.TapKey(XK_s, {XK_Alt_L});
+    display.TapKey(XK_k);
+    ASSERT_TRUE(velmora->WaitForOtherWindows(1)) << "the key settings dialog did not open";
+    display.TapKey(XK_Print);
+    const ScreenRect screen = display.ScreenArea();
+    EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(screen.Width(), screen.Height(), 24)));
+    display.TapKey(XK_Escape);
+    EXPECT_TRUE(velmora->WaitForOtherWindows(0));
+}
+
+TEST_F(VelmoraEndToEnd, PressesInQuickSuccessionEachSaveTheirOwnFile)
+{
+    Start();
+    const ScreenRect screen = display.ScreenArea();
+    for (int press = 0; press < 10; ++press) {
+        display.TapKey(XK_Print);
+    }
+    for (int number = 1; number <= 10; ++number) {
+        EXPECT_TRUE(WaitForFile(Capture(number), BmpSize(screen.Width(), screen.Height(), 24),
+                                std::chrono::seconds(30)))
+            << number;
+    }
+    EXPECT_FALSE(fs::exists(Capture(11)));
+}
+
+}  // namespace
+}  // namespace velmora::test_support

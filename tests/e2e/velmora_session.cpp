@@ -1,0 +1,221 @@
+#include "tests/e2e/velmora_session.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <QProcessEnvironment>
+
+#include "tests/support/wait_until.h"
+
+// After the project's headers: Xlib's macros clash with their names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace velmora::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window's designed client width tells it from the program's boxes.
+constexpr int kMainWindowWidth = 584;
+
+long WindowPid(Display* display, Window window)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr) {
+        pid = *reinterpret_cast<const long*>(data);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return pid;
+}
+
+std::vector<Window> Children(Display* display, Window window)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> result;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children != nullptr) {
+        result.assign(children, children + count);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return result;
+}
+
+// The viewable client windows of a process, looked for two levels down (under
+// the window manager's frames).
+void CollectClients(Display* display, Window window, long pid, int depth, std::vector<Window>& found)
+{
+    for (Window child : Children(display, window)) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, child, &attributes) || attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (WindowPid(display, child) == pid) {
+            found.push_back(child);
+        } else if (depth > 0) {
+            CollectClients(display, child, pid, depth - 1, found);
+        }
+    }
+}
+
+int WindowWidth(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) ? attributes.width : 0;
+}
+
+}  // namespace
+
+VelmoraHome::VelmoraHome()
+{
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("velmora-e2e-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+    fs::create_directories(root_ / "config");
+    fs::create_directories(root_ / "data");
+    fs::create_directories(Captures());
+}
+
+VelmoraHome::~VelmoraHome()
+{
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void VelmoraHome::WriteSettings(const fs::path& saveFolder, const std::string& settingLines) const
+{
+    fs::create_directories(SettingsFile().parent_path());
+    std::ofstream out(SettingsFile());
+    out << "[Setting]\nSaveFolder=" << saveFolder.string() << "\n" << settingLines;
+}
+
+std::string VelmoraHome::SettingsText() const
+{
+    std::ifstream in(SettingsFile());
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> VelmoraHome::Messages() const
+{
+    std::ifstream in(MessageLog());
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    // Entries end with a form feed, since texts hold line breaks of their own.
+    std::vector<std::string> entries;
+    std::stringstream stream(text);
+    std::string entry;
+    while (std::getline(stream, entry, '\f')) {
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+VelmoraProcess::VelmoraProcess(const VelmoraHome& home, TestDisplay& display) : display_(display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.Root() / "config").string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((home.Root() / "data").string()));
+    environment.insert("VELMORA_MESSAGE_LOG", QString::fromStdString(home.MessageLog().string()));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.start(VELMORA_EXECUTABLE, {});
+    if (!process_.waitForStarted(10000)) {
+        throw std::runtime_error("velmora did not start");
+    }
+}
+
+VelmoraProcess::~VelmoraProcess()
+{
+    if (Running()) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+std::vector<XWindowId> VelmoraProcess::ShownWindows() const
+{
+    std::vector<Window> found;
+    CollectClients(display_.Get(), display_.Root(), static_cast<long>(process_.processId()), 2, found);
+    return {found.begin(), found.end()};
+}
+
+bool VelmoraProcess::WaitForMainWindow(std::chrono::milliseconds deadline)
+{
+    return WaitUntil(
+        [&] {
+            for (XWindowId window : ShownWindows()) {
+                if (WindowWidth(display_.Get(), window) == kMainWindowWidth) {
+                    mainWindow_ = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        deadline);
+}
+
+std::vector<XWindowId> VelmoraProcess::OtherWindows() const
+{
+    std::vector<XWindowId> others;
+    for (XWindowId window : ShownWindows()) {
+        if (window != mainWindow_ && WindowWidth(display_.Get(), window) != kMainWindowWidth) {
+            others.push_back(window);
+        }
+    }
+    return others;
+}
+
+bool VelmoraProcess::WaitForOtherWindows(size_t count, std::chrono::milliseconds deadline) const
+{
+    return WaitUntil([&] { return OtherWindows().size() == count; }, deadline);
+}
+
+bool VelmoraProcess::Close(std::chrono::milliseconds deadline)
+{
+    Display* display = display_.Get();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = mainWindow_;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, mainWindow_, False, NoEventMask, &event);
+    XSync(display, False);
+    return WaitUntil([&] { return !Running(); }, deadline);
+}
+
+bool WaitForFile(const fs::path& path, uintmax_t size, std::chrono::milliseconds deadline)
+{
+    return WaitUntil(
+        [&] {
+            std::error_code error;
+            return fs::file_size(path, error) == size && !error;
+        },
+        deadline);
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace velmora::test_support

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+
+#include "tests/support/test_display.h"
+
+namespace velmora::test_support {
+
+// A temporary home for one run of the real program: its settings file, its
+// save folder and a log of the message boxes it shows.
+class VelmoraHome {
+public:
+    VelmoraHome();
+    ~VelmoraHome();
+    VelmoraHome(const VelmoraHome&) = delete;
+    VelmoraHome& operator=(const VelmoraHome&) = delete;
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path Captures() const { return root_ / "captures"; }
+    std::filesystem::path SettingsFile() const { return root_ / "config" / "Halvane" / "Velmora.ini"; }
+    std::filesystem::path MessageLog() const { return root_ / "messages.log"; }
+
+    // Writes the settings file: the save folder and the given extra lines of [Setting].
+    void WriteSettings(const std::filesystem::path& saveFolder, const std::string& settingLines = {}) const;
+    std::string SettingsText() const;
+    // The message boxes shown so far, one entry each: "caption|icon|text".
+    std::vector<std::string> Messages() const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// The real program, started on the virtual display in a VelmoraHome.
+class VelmoraProcess {
+public:
+    VelmoraProcess(const VelmoraHome& home, TestDisplay& display);
+    ~VelmoraProcess();
+    VelmoraProcess(const VelmoraProcess&) = delete;
+    VelmoraProcess& operator=(const VelmoraProcess&) = delete;
+
+    // Waits until the main window is shown; false when it never is.
+    bool WaitForMainWindow(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+    XWindowId MainWindow() const { return mainWindow_; }
+    // The program's shown top-level windows other than the main window (its boxes and dialogs).
+    std::vector<XWindowId> OtherWindows() const;
+    // Waits until the program shows this many windows besides the main window.
+    bool WaitForOtherWindows(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    // Asks the main window to close, as its close box does, and waits for the program to end.
+    bool Close(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    bool Running() const { return process_.state() != QProcess::NotRunning; }
+    int ExitCode() const { return process_.exitCode(); }
+
+private:
+    std::vector<XWindowId> ShownWindows() const;
+
+    TestDisplay& display_;
+    QProcess process_;
+    XWindowId mainWindow_ = 0;
+};
+
+// Waits until the file exists with exactly the size.
+bool WaitForFile(const std::filesystem::path& path, uintmax_t size,
+                 std::chrono::milliseconds deadline = std::chrono::seconds(10));
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+
+}  // namespace velmora::test_support
