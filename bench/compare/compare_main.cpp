@@ -1,0 +1,157 @@
+// velmora_compare backdrop
+//     puts the photo-like picture on the root window of $DISPLAY
+// velmora_compare run VELMORA WORK_FOLDER RUNS MEMORY_CAPTURES
+//     times the program, the reference and the peers on $DISPLAY, a format at a
+//     time, and prints the table; with MEMORY_CAPTURES above 0 the 24-bit BMP
+//     run goes on to that many captures and reports the peak memory.
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+#include "backdrop.h"
+#include "reference_pipeline.h"
+#include "result_table.h"
+#include "timed_run.h"
+#include "velmora_process.h"
+
+namespace velmora::compare {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Reference { Bmp, Jpeg, Nothing };
+
+struct Peer {
+    std::string name;
+    std::vector<std::string> command;  // the output file is appended
+};
+
+struct Format {
+    std::string name;
+    int pixelFormat;
+    int fileType;
+    Reference reference;
+    std::string extension;
+    std::vector<Peer> peers;
+};
+
+std::vector<Format> Formats()
+{
+    const std::vector<std::string> import{"import", "-silent", "-window", "root"};
+    const auto with = [&](std::vector<std::string> options) {
+        std::vector<std::string> command = import;
+        command.insert(command.end(), options.begin(), options.end());
+        return command;
+    };
+    return {
+        {"BMP 24 bits", 0, 0, Reference::Bmp, "bmp",
+            {{"scrot", {"scrot", "-o", "-z"}}, {"maim", {"maim", "-f", "bmp"}}, {"import", with({"-type", "TrueColor"})}}},
+        {"BMP 16 bits", 1, 0, Reference::Nothing, "bmp", {{"import", with({"-define", "bmp:subtype=RGB565"})}}},
+        {"BMP 8 bits", 2, 0, Reference::Nothing, "bmp", {{"import", with({"-colors", "256"})}}},
+        {"BMP 4 bits", 3, 0, Reference::Nothing, "bmp", {{"import", with({"-colors", "16"})}}},
+        {"JPEG q90", 0, 1, Reference::Jpeg, "jpg",
+            {{"scrot", {"scrot", "-o", "-z", "-q", "90"}}, {"maim", {"maim", "-f", "jpg", "-m", "9"}},
+                {"import", with({"-quality", "90"})}}},
+    };
+}
+
+double RunPeer(const Peer& peer, const Format& format, const fs::path& folder)
+{
+    const fs::path file = folder / ("peer." + format.extension);
+    std::vector<std::string> command = peer.command;
+    command.push_back(peer.name == "import" && format.extension == "bmp" ? "BMP3:" + file.string() : file.string());
+    if (format.pixelFormat == 1 && peer.name == "import") {
+        command.back() = "BMP:" + file.string();  // the 5-6-5 subtype needs the newer BMP writer
+    }
+    const double milliseconds = TimedRun(command);
+    fs::remove(file);
+    return milliseconds;
+}
+
+double RunReference(ReferencePipeline& reference, Reference kind, const fs::path& folder)
+{
+    return kind == Reference::Bmp ? reference.SaveBmp((folder / "reference.bmp").string())
+                                  : reference.SaveJpeg((folder / "reference.jpg").string());
+}
+
+int Run(const std::string& executable, const fs::path& work, int runs, int memoryCaptures)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        throw std::runtime_error("cannot open $DISPLAY");
+    }
+    const int screen = DefaultScreen(display);
+    const std::string size = std::to_string(DisplayWidth(display, screen)) + "x" + std::to_string(DisplayHeight(display, screen));
+    const fs::path peerFolder = work / "peers";
+    fs::create_directories(peerFolder);
+    std::vector<FormatTimes> table;
+    std::vector<std::string> memory;
+    {
+        ReferencePipeline reference(display);
+        for (const Format& format : Formats()) {
+            FormatTimes times{format.name, {}, {}, {}};
+            VelmoraProcess velmora(executable, work / ("home-" + std::to_string(table.size())), format.pixelFormat,
+                format.fileType);
+            velmora.WaitUntilCapturing(display);
+            const long firstPeak = velmora.PeakResidentKib();
+            for (int run = 0; run < runs; ++run) {
+                times.velmora.push_back(velmora.TimedCapture(display));
+                if (format.reference != Reference::Nothing) {
+                    times.reference.push_back(RunReference(reference, format.reference, peerFolder));
+                }
+                for (const Peer& peer : format.peers) {
+                    times.peers[peer.name].push_back(RunPeer(peer, format, peerFolder));
+                }
+                velmora.WaitOutFlash();
+            }
+            if (memoryCaptures > 0 && format.pixelFormat == 0) {
+                for (int capture = runs + 1; capture < memoryCaptures; ++capture) {
+                    velmora.TimedCapture(display);
+                    velmora.WaitOutFlash();
+                }
+                memory.push_back(format.name + ": VmHWM " + std::to_string(firstPeak) + " KiB after the first capture, "
+                    + std::to_string(velmora.PeakResidentKib()) + " KiB after " + std::to_string(std::max(memoryCaptures, runs + 1)));
+            }
+            std::cerr << format.name << " done\n";
+            table.push_back(std::move(times));
+        }
+    }
+    XCloseDisplay(display);
+    PrintTable(std::cout, size, table, {"scrot", "maim", "import"});
+    for (const std::string& line : memory) {
+        std::cout << "\n" << line << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace velmora::compare
+
+int main(int argc, char** argv)
+{
+    using namespace velmora::compare;
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        if (arguments.size() == 1 && arguments[0] == "backdrop") {
+            Display* display = XOpenDisplay(nullptr);
+            if (display == nullptr) {
+                throw std::runtime_error("cannot open $DISPLAY");
+            }
+            ShowPhotoBackdrop(display);
+            XCloseDisplay(display);
+            return 0;
+        }
+        if (arguments.size() == 5 && arguments[0] == "run") {
+            return Run(arguments[1], arguments[2], std::stoi(arguments[3]), std::stoi(arguments[4]));
+        }
+        std::cerr << "usage: velmora_compare backdrop | run VELMORA WORK_FOLDER RUNS MEMORY_CAPTURES\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "velmora_compare: " << error.what() << "\n";
+        return 1;
+    }
+}

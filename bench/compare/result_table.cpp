@@ -1,0 +1,63 @@
+#include "result_table.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velmora::compare {
+namespace {
+
+std::string Fixed(const char* format, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Cell(const std::vector<double>& times, const char* format = "%.1f")
+{
+    return times.empty() ? "-" : Fixed(format, Median(times));
+}
+
+std::string Ratio(const std::vector<double>& over, const std::vector<double>& under)
+{
+    return over.empty() || under.empty() ? "-" : Fixed("%.2f", Median(over) / Median(under));
+}
+
+}  // namespace
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void PrintTable(std::ostream& out, const std::string& title, const std::vector<FormatTimes>& formats,
+    const std::vector<std::string>& peerNames)
+{
+    out << "\n" << title << " (medians in ms; x = times the program's press-to-file time)\n\n";
+    out << "| format | runs | velmora | reference | velmora/reference | velmora/24-bit |";
+    for (const std::string& peer : peerNames) {
+        out << " " << peer << " | x |";
+    }
+    out << "\n|---|---|---|---|---|---|";
+    for (size_t i = 0; i < peerNames.size(); ++i) {
+        out << "---|---|";
+    }
+    out << "\n";
+    const std::vector<double>& bits24 = formats.front().velmora;
+    for (const FormatTimes& format : formats) {
+        out << "| " << format.name << " | " << format.velmora.size() << " | " << Cell(format.velmora) << " | "
+            << Cell(format.reference) << " | " << Ratio(format.velmora, format.reference) << " | "
+            << Ratio(format.velmora, bits24) << " |";
+        for (const std::string& peer : peerNames) {
+            const auto times = format.peers.find(peer);
+            const std::vector<double> none;
+            const std::vector<double>& peerTimes = times == format.peers.end() ? none : times->second;
+            out << " " << Cell(peerTimes, "%.0f") << " | " << Ratio(peerTimes, format.velmora) << " |";
+        }
+        out << "\n";
+    }
+}
+
+}  // namespace velmora::compare

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmora::compare {
+
+// The times of one output format: the program's press-to-file times, the
+// in-process reference's and each peer tool's whole-process times.
+struct FormatTimes {
+    std::string name;
+    std::vector<double> velmora;
+    std::vector<double> reference;
+    std::map<std::string, std::vector<double>> peers;
+};
+
+double Median(std::vector<double> values);
+
+// One line a format: medians in milliseconds, the program against the
+// reference and against the 24-bit capture, and how many times longer each
+// peer took than the program.
+void PrintTable(std::ostream& out, const std::string& title, const std::vector<FormatTimes>& formats,
+    const std::vector<std::string>& peerNames);
+
+}  // namespace velmora::compare
