@@ -65,6 +65,14 @@ int FileTypeInRange(int32_t fileType)
     return fileType == 0 || fileType == 1 ? fileType : 0;
 }
 
+// The hotkey labels grow with their texts, which differ from the designed ones
+// with other keys and in fonts wider than the design's.
+void SetHotkeyLabel(QLabel& label, const std::string& text)
+{
+    label.setText(Text(text));
+    label.resize(label.sizeHint().width(), label.height());
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
@@ -145,9 +153,9 @@ void TfrmMain::FormCreate()
             ColourDepthItem(position)->setChecked(position == pixelFormat);
         }
     }
-    lblFullScreen->setText(Text(FullScreenKeyText));
-    lblActiveWindow->setText(Text(ActiveWindowKeyText));
-    lblMouseWindow->setText(Text(MouseWindowKeyText));
+    SetHotkeyLabel(*lblFullScreen, FullScreenKeyText);
+    SetHotkeyLabel(*lblActiveWindow, ActiveWindowKeyText);
+    SetHotkeyLabel(*lblMouseWindow, MouseWindowKeyText);
     PreviewHeight = pnlPreview->height();
     if (!chkAfterPreview->isChecked()) {
         chkAfterPreviewClick();

@@ -7,6 +7,9 @@ shared-mime-info fonts-ipafont-gothic"
 # Testing: GoogleTest, Google Benchmark, a virtual X display with a window manager,
 # and a second X client that reads the clipboard.
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth"
+# Showing the program working without a display: a virtual display, a window
+# manager and a tool that presses its hotkeys.
+VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"
 
 # Installs whichever of the named packages are missing.
 velmora_install_packages() {

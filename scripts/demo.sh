@@ -1,0 +1,59 @@
+#!/bin/bash
+# Shows Velmora working where there is no display: starts a virtual display
+# with a window manager, starts Velmora on it with a temporary settings file and
+# save folder, presses the three default hotkeys, lists the files saved, and
+# stops everything it started. Expects build/velmora to be built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d -t velmora-demo.XXXXXX)
+velmora_pid=
+cleanup() {
+    if [ -n "$velmora_pid" ]; then
+        kill "$velmora_pid" 2>/dev/null || true
+        wait "$velmora_pid" 2>/dev/null || true
+    fi
+    tests/xbench/xbench.sh stop "$work/display" || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_for() {  # wait_for SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+VELMORA_XBENCH_GEOMETRY=1280x1024x24 tests/xbench/xbench.sh start "$work/display"
+export DISPLAY
+DISPLAY=$(cat "$work/display/display")
+captures="$work/captures"
+mkdir -p "$captures" "$work/config/Halvane"
+printf '[Setting]\nSaveFolder=%s\n' "$captures" >"$work/config/Halvane/Velmora.ini"
+
+XDG_CONFIG_HOME="$work/config" build/velmora 2>"$work/velmora.log" &
+velmora_pid=$!
+wait_for 20 sh -c 'xdotool search --name "^Velmora$" | grep -q .' \
+    || { echo "Velmora did not start:" >&2; cat "$work/velmora.log" >&2; exit 1; }
+main_window=$(xdotool search --name "^Velmora$" | head -1)
+
+saved() { wait_for 10 test -s "$captures/$1"; }
+echo "PrintScreen: the whole screen"
+xdotool key Print
+saved capt_001.BMP
+echo "Alt+PrintScreen: the active window, Velmora's own main window"
+xdotool windowactivate --sync "$main_window" key alt+Print 2>/dev/null
+saved capt_002.BMP
+echo "F12: the window under the mouse pointer"
+xdotool mousemove --window "$main_window" 300 100 key F12
+saved capt_003.BMP
+
+echo
+echo "Saved in the save folder:"
+(cd "$captures" && ls -l --time-style=+ capt_* | awk '{print "  " $NF ": " $5 " bytes"}')
+mkdir -p build/demo
+cp "$captures"/capt_* build/demo/
+echo "Copied to build/demo/; capt_002.BMP is a screenshot of the main window."
