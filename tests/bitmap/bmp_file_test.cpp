@@ -22,16 +22,8 @@ namespace {
 using test_frames::Colour;
 using test_frames::ScreenFrame;
 
-constexpr ColourDepth kDepths[] = {ColourDepth::Bits24, ColourDepth::Bits16, ColourDepth::Bits8, ColourDepth::Bits4};
-
-CaptureBitmap MakeBitmap(ColourDepth depth, int32_t width, int32_t height)
-{
-    CaptureBitmap bitmap;
-    bitmap.SetPixelFormat(depth);
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
-    return bitmap;
-}
+using test_frames::kDepths;
+using test_frames::MakeBitmap;
 
 std::vector<uint8_t> ReadFile(const std::string& path)
 {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "capture/capture_bitmap.h"
 #include "platform/screen_image.h"
 
 namespace velmora::test_frames {
@@ -33,5 +34,17 @@ struct ScreenFrame {
         return ScreenImage{reinterpret_cast<const uint8_t*>(words.data()), width, height, width * 4};
     }
 };
+
+constexpr ColourDepth kDepths[] = {ColourDepth::Bits24, ColourDepth::Bits16, ColourDepth::Bits8, ColourDepth::Bits4};
+
+// A bitmap made as a capture makes it: depth, then width, then height.
+inline CaptureBitmap MakeBitmap(ColourDepth depth, int32_t width, int32_t height)
+{
+    CaptureBitmap bitmap;
+    bitmap.SetPixelFormat(depth);
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+    return bitmap;
+}
 
 }  // namespace velmora::test_frames
