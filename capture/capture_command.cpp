@@ -1,5 +1,6 @@
 #include "capture/capture_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -42,9 +43,17 @@ WindowHandle FindTargetWindow(CaptureTarget target, ScreenGrabber& screen)
     return WindowHandle::None;
 }
 
-std::string SizeText(const CaptureBitmap& bitmap)
+std::string SizeText(const ScreenRect& area)
 {
-    return std::to_string(bitmap.Width()) + "\u00D7" + std::to_string(bitmap.Height());
+    return std::to_string(std::max(area.Width(), 0)) + "\u00D7" + std::to_string(std::max(area.Height(), 0));
+}
+
+// A 24-bit JPEG that nothing else needs as a bitmap is encoded from the
+// screen's rows as they lie, saving a full-frame copy.
+bool SavesScreenAsJpeg(CaptureHost& host, ColourDepth depth, const ScreenImage& pixels)
+{
+    return host.FileFormatIndex() == kJpgFormatIndex && depth == ColourDepth::Bits24 && !host.CopyClipChecked()
+        && EncodesScreenDirectly(pixels);
 }
 
 }  // namespace
@@ -63,27 +72,31 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
         return;
     }
 
-    CaptureBitmap bitmap;
-    bitmap.SetPixelFormat(host.CheckedColourDepth());
-    bitmap.SetWidth(area->Width());
-    bitmap.SetHeight(area->Height());
-    host.SetSizeText(SizeText(bitmap));
-
+    const ColourDepth depth = host.CheckedColourDepth();
+    host.SetSizeText(SizeText(*area));
     const std::optional<ScreenImage> pixels = services.screen.GrabScreenArea(window, *area);
     if (!pixels) {
         return;
     }
-    bitmap.CopyFromScreen(*pixels);
 
     const std::string name = host.NextSaveFileText();
     const std::string path = JoinFolder(host.SaveFolderText(), name);
-    if (host.FileFormatIndex() == kJpgFormatIndex) {
-        SaveJpegFile(bitmap, path);
+    if (SavesScreenAsJpeg(host, depth, *pixels)) {
+        SaveJpegFile(*pixels, path);
     } else {
-        bitmap.SaveToFile(path);
-    }
-    if (host.CopyClipChecked()) {
-        CopyToClipboard(bitmap, services.clipboard);
+        CaptureBitmap bitmap;
+        bitmap.SetPixelFormat(depth);
+        bitmap.SetWidth(area->Width());
+        bitmap.SetHeight(area->Height());
+        bitmap.CopyFromScreen(*pixels);
+        if (host.FileFormatIndex() == kJpgFormatIndex) {
+            SaveJpegFile(bitmap, path);
+        } else {
+            bitmap.SaveToFile(path);
+        }
+        if (host.CopyClipChecked()) {
+            CopyToClipboard(bitmap, services.clipboard);
+        }
     }
     if (host.AfterPreviewChecked()) {
         host.LoadPreview(path);

@@ -35,6 +35,19 @@ jpeg_error_mgr* Install(JumpingErrorManager& errors)
     return base;
 }
 
+J_COLOR_SPACE ColourSpace(JpegRowLayout layout)
+{
+    switch (layout) {
+    case JpegRowLayout::Bgr:
+        return JCS_EXT_BGR;
+    case JpegRowLayout::Bgrx:
+        return JCS_EXT_BGRX;
+    case JpegRowLayout::Rgb:
+        break;
+    }
+    return JCS_RGB;
+}
+
 }  // namespace
 
 int CompressJpeg(const JpegCompressJob& job, JpegMemoryOutput& output) noexcept
@@ -50,15 +63,15 @@ int CompressJpeg(const JpegCompressJob& job, JpegMemoryOutput& output) noexcept
     jpeg_mem_dest(&info, &output.buffer, &output.size);
     info.image_width = static_cast<JDIMENSION>(job.width);
     info.image_height = static_cast<JDIMENSION>(job.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = job.layout == JpegRowLayout::Bgrx ? 4 : 3;
+    info.in_color_space = ColourSpace(job.layout);
     jpeg_set_defaults(&info);
     info.dct_method = JDCT_FLOAT;
     jpeg_set_quality(&info, 90, TRUE);
     jpeg_start_compress(&info, TRUE);
-    JSAMPROW row = job.rowBuffer;
     while (info.next_scanline < info.image_height) {
-        job.fillRow(job.source, static_cast<int32_t>(info.next_scanline), job.rowBuffer);
+        // The library only reads the rows it is given.
+        JSAMPROW row = const_cast<JSAMPROW>(job.row(job.source, static_cast<int32_t>(info.next_scanline), job.rowBuffer));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

@@ -10,15 +10,24 @@ namespace velmora {
 // so the jump skips no clean-up; every function returns 0 on success or the
 // library's message code of the error that stopped it. Warnings are ignored.
 
-// Compression of rows handed over from the top row down, 3 bytes a pixel in
-// red, green, blue order, into memory.
+// How the rows handed to the encoder hold a pixel.
+enum class JpegRowLayout {
+    Rgb,   // red, green, blue
+    Bgr,   // blue, green, red: a 24-bit store's rows
+    Bgrx,  // blue, green, red, unused: the usual 32-bit screen words in memory
+};
+
+// Compression of rows handed over from the top row down, into memory. The
+// layout changes no output byte: the library converts each to YCbCr alike.
 struct JpegCompressJob {
     int32_t width = 0;
     int32_t height = 0;
-    // Fills rowBuffer with the row `row` (0 the top row); must not throw.
-    void (*fillRow)(const void* source, int32_t row, uint8_t* rowBuffer) noexcept = nullptr;
+    // The row `row` (0 the top row): rows the source holds in the job's order
+    // are handed over where they lie, others are made in rowBuffer. Must not throw.
+    const uint8_t* (*row)(const void* source, int32_t row, uint8_t* rowBuffer) noexcept = nullptr;
     const void* source = nullptr;
-    uint8_t* rowBuffer = nullptr;  // width * 3 bytes
+    uint8_t* rowBuffer = nullptr;  // a row's bytes in the layout, when the source makes rows
+    JpegRowLayout layout = JpegRowLayout::Rgb;
 };
 
 // The in-memory destination. On entry, an initial buffer of the caller's; the

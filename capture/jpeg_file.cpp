@@ -1,5 +1,7 @@
 #include "capture/jpeg_file.h"
 
+#include <bit>
+
 #include "capture/file_stream.h"
 #include "capture/jpeg_codec.h"
 #include "platform/platform_error.h"
@@ -10,15 +12,29 @@ namespace {
 
 // Room for a typical capture at 4 bits a pixel; busier pictures make the
 // library move to a larger buffer of its own.
-size_t InitialBufferSize(const CaptureBitmap& bitmap)
+size_t InitialBufferSize(int32_t width, int32_t height)
 {
-    return 16384 + static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height()) / 2;
+    return 16384 + static_cast<size_t>(width) * static_cast<size_t>(height) / 2;
 }
 
-void FillRgbRow(const void* source, int32_t row, uint8_t* rgb) noexcept
+const uint8_t* RgbRow(const void* source, int32_t row, uint8_t* rgb) noexcept
 {
     const auto& bitmap = *static_cast<const CaptureBitmap*>(source);
     bitmap.ReadRowRgb(row, {rgb, static_cast<size_t>(bitmap.Width()) * 3});
+    return rgb;
+}
+
+// A 24-bit store's rows are already blue, green, red: no copy at all.
+const uint8_t* StoreRow(const void* source, int32_t row, uint8_t*) noexcept
+{
+    const auto& bitmap = *static_cast<const CaptureBitmap*>(source);
+    return bitmap.Pixels().data() + static_cast<ptrdiff_t>(bitmap.Height() - 1 - row) * bitmap.Stride();
+}
+
+const uint8_t* ScreenRow(const void* source, int32_t row, uint8_t*) noexcept
+{
+    const auto& screen = *static_cast<const ScreenImage*>(source);
+    return screen.pixels + static_cast<ptrdiff_t>(row) * screen.bytesPerLine;
 }
 
 }  // namespace
@@ -28,17 +44,11 @@ std::string JpegErrorMessage(int messageCode)
     return "JPEG エラー #" + std::to_string(messageCode);
 }
 
-EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
+EncodedJpeg EncodedJpeg::Compress(const JpegCompressJob& job)
 {
     EncodedJpeg jpeg;
-    if (bitmap.Empty()) {
-        return jpeg;
-    }
-    const size_t initialSize = InitialBufferSize(bitmap);
+    const size_t initialSize = InitialBufferSize(job.width, job.height);
     jpeg.initialBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(initialSize);
-    const auto rowBuffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(bitmap.Width()) * 3);
-
-    const JpegCompressJob job{bitmap.Width(), bitmap.Height(), FillRgbRow, &bitmap, rowBuffer.get()};
     JpegMemoryOutput output{jpeg.initialBuffer_.get(), initialSize};
     // A buffer the library grew into on the way is lost if it then stops on an
     // error; only running out of memory does that after the first bytes.
@@ -55,12 +65,53 @@ EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
     return jpeg;
 }
 
-void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path)
+EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
+{
+    if (bitmap.Empty()) {
+        return {};
+    }
+    const bool storeRows = bitmap.PixelFormat() == ColourDepth::Bits24;
+    const auto rowBuffer =
+        std::make_unique_for_overwrite<uint8_t[]>(storeRows ? 0 : static_cast<size_t>(bitmap.Width()) * 3);
+    return EncodedJpeg::Compress({bitmap.Width(), bitmap.Height(), storeRows ? StoreRow : RgbRow, &bitmap,
+        rowBuffer.get(), storeRows ? JpegRowLayout::Bgr : JpegRowLayout::Rgb});
+}
+
+bool EncodesScreenDirectly(const ScreenImage& screen)
+{
+    return std::endian::native == std::endian::little && screen.redMask == 0x00FF0000
+        && screen.greenMask == 0x0000FF00 && screen.blueMask == 0x000000FF;
+}
+
+EncodedJpeg EncodeJpeg(const ScreenImage& screen)
+{
+    if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0) {
+        return {};
+    }
+    return EncodedJpeg::Compress({screen.width, screen.height, ScreenRow, &screen, nullptr, JpegRowLayout::Bgrx});
+}
+
+namespace {
+
+template <class Pixels>
+void SaveEncoded(const Pixels& pixels, const std::string& path)
 {
     FileStream file(path);
-    const EncodedJpeg jpeg = EncodeJpeg(bitmap);
+    const EncodedJpeg jpeg = EncodeJpeg(pixels);
     file.Write(jpeg.Bytes());
     file.Close();
+}
+
+}  // namespace
+
+void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path)
+{
+    SaveEncoded(bitmap, path);
+}
+
+void SaveJpegFile(const ScreenImage& screen, const std::string& path)
+{
+    SaveEncoded(screen, path);
 }
 
 }  // namespace velmora

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "capture/capture_bitmap.h"
+#include "platform/screen_image.h"
 
 namespace velmora {
+
+struct JpegCompressJob;
 
 // A JPEG file compressed into memory.
 class EncodedJpeg {
@@ -19,6 +22,9 @@ public:
 
 private:
     friend EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap);
+    friend EncodedJpeg EncodeJpeg(const ScreenImage& screen);
+    // Runs the job into a buffer that starts at room for a typical capture.
+    static EncodedJpeg Compress(const JpegCompressJob& job);
 
     struct FreeDeleter {
         void operator()(unsigned char* buffer) const { std::free(buffer); }
@@ -35,10 +41,20 @@ private:
 // Throws PlatformError "JPEG エラー #%d" with the library's message code.
 EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap);
 
+// True when the screen's words are blue, green, red, unused in memory, so that
+// the encoder can read the screen's rows as they are.
+bool EncodesScreenDirectly(const ScreenImage& screen);
+
+// The screen's pixels (in a layout EncodesScreenDirectly accepts) encoded as
+// they lie: the same data as EncodeJpeg of a 24-bit bitmap copied from them,
+// without that bitmap.
+EncodedJpeg EncodeJpeg(const ScreenImage& screen);
+
 // Creates the file (an existing one is replaced), then encodes the bitmap and
 // writes the data in one piece. When encoding fails the file stays, empty.
 // Throws PlatformError.
 void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path);
+void SaveJpegFile(const ScreenImage& screen, const std::string& path);
 
 // The error the encoder and the decoder report.
 std::string JpegErrorMessage(int messageCode);

@@ -4,6 +4,8 @@
 //     times the program, the reference and the peers on $DISPLAY, a format at a
 //     time, and prints the table; with MEMORY_CAPTURES above 0 the 24-bit BMP
 //     run goes on to that many captures and reports the peak memory.
+//     VELMORA_COMPARE_ONLY=TEXT runs only the formats whose name holds TEXT.
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -92,7 +94,11 @@ int Run(const std::string& executable, const fs::path& work, int runs, int memor
     std::vector<std::string> memory;
     {
         ReferencePipeline reference(display);
+        const char* only = std::getenv("VELMORA_COMPARE_ONLY");
         for (const Format& format : Formats()) {
+            if (only != nullptr && format.name.find(only) == std::string::npos) {
+                continue;
+            }
             FormatTimes times{format.name, {}, {}, {}};
             VelmoraProcess velmora(executable, work / ("home-" + std::to_string(table.size())), format.pixelFormat,
                 format.fileType);

@@ -45,7 +45,7 @@ void PrintTable(std::ostream& out, const std::string& title, const std::vector<F
         out << "---|---|";
     }
     out << "\n";
-    const std::vector<double>& bits24 = formats.front().velmora;
+    const std::vector<double>& bits24 = formats.front().name == "BMP 24 bits" ? formats.front().velmora : std::vector<double>{};
     for (const FormatTimes& format : formats) {
         out << "| " << format.name << " | " << format.velmora.size() << " | " << Cell(format.velmora) << " | "
             << Cell(format.reference) << " | " << Ratio(format.velmora, format.reference) << " | "

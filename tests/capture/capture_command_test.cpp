@@ -224,6 +224,20 @@ TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
     EXPECT_EQ(host.advanced, 2);
 }
 
+TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
+{
+    // Without the clipboard copy the encoder reads the screen's rows; with it, the bitmap's.
+    host.formatIndex = 1;
+    host.nextName = "capt_001.JPG";
+    Capture(CaptureTarget::FullScreen);
+    host.copyClip = true;
+    host.nextName = "capt_002.JPG";
+    Capture(CaptureTarget::FullScreen);
+    EXPECT_FALSE(SavedFile("capt_001.JPG").empty());
+    EXPECT_EQ(SavedFile("capt_001.JPG"), SavedFile("capt_002.JPG"));
+    EXPECT_EQ(clipboard.last.size(), QSize(8, 6));
+}
+
 TEST(FlashNotify, ANegativeCountOnlyRestoresTheNormalLook)
 {
     FakeScreen screen;

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 
 #include <QImage>
@@ -176,6 +178,74 @@ TEST(JpegFile, EncodesALargeBusyCaptureBeyondTheFirstBuffer)
     EXPECT_GT(jpeg.Bytes().size(), 16384u + 300u * 200u / 2u);
     const std::vector<uint8_t> bytes(jpeg.Bytes().begin(), jpeg.Bytes().end());
     EXPECT_EQ(DecodeWithQt(bytes).size(), QSize(300, 200));
+}
+
+// The library fed plain red, green, blue rows at the program's settings.
+std::vector<uint8_t> EncodeRgbRows(const std::vector<uint8_t>& rgb, int32_t width, int32_t height)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.dct_method = JDCT_FLOAT;
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.data()) + info.next_scanline * static_cast<size_t>(width) * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(JpegFile, TwentyFourBitRowsFromTheStoreOrTheScreenGiveTheBytesOfRgbRows)
+{
+    // Odd width, and screen lines longer than the row with junk in the unused
+    // byte and the padding: only the pixels may count.
+    constexpr int32_t kWidth = 37;
+    constexpr int32_t kHeight = 29;
+    constexpr int32_t kWordsPerLine = kWidth + 3;
+    uint32_t state = 99;
+    std::vector<uint32_t> words(static_cast<size_t>(kWordsPerLine) * kHeight);
+    std::vector<uint8_t> rgb;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWordsPerLine; ++x) {
+            state = state * 1664525u + 1013904223u;
+            words[static_cast<size_t>(y * kWordsPerLine + x)] = state;
+            if (x < kWidth) {
+                rgb.insert(rgb.end(), {static_cast<uint8_t>(state >> 16), static_cast<uint8_t>(state >> 8),
+                                          static_cast<uint8_t>(state)});
+            }
+        }
+    }
+    ScreenImage screen;
+    screen.pixels = reinterpret_cast<const uint8_t*>(words.data());
+    screen.width = kWidth;
+    screen.height = kHeight;
+    screen.bytesPerLine = kWordsPerLine * 4;
+    ASSERT_TRUE(EncodesScreenDirectly(screen));
+    CaptureBitmap bitmap;
+    bitmap.SetPixelFormat(ColourDepth::Bits24);
+    bitmap.SetWidth(kWidth);
+    bitmap.SetHeight(kHeight);
+    bitmap.CopyFromScreen(screen);
+
+    const std::vector<uint8_t> expected = EncodeRgbRows(rgb, kWidth, kHeight);
+    const EncodedJpeg fromStore = EncodeJpeg(bitmap);
+    const EncodedJpeg fromScreen = EncodeJpeg(screen);
+    EXPECT_EQ(std::vector<uint8_t>(fromStore.Bytes().begin(), fromStore.Bytes().end()), expected);
+    EXPECT_EQ(std::vector<uint8_t>(fromScreen.Bytes().begin(), fromScreen.Bytes().end()), expected);
 }
 
 }  // namespace
