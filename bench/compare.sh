@@ -19,7 +19,8 @@ source "$repo/scripts/packages.sh"
 velmora_install_packages $VELMORA_BUILD_PACKAGES $VELMORA_TEST_PACKAGES scrot maim imagemagick
 
 build="$repo/build"
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Measured without sanitizers; GCC 12 at -O3 gives false -Wrestrict warnings, so no -Werror here.
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_WERROR=OFF >/dev/null
 cmake --build "$build" --target velmora velmora_compare >/dev/null
 
 work=$(mktemp -d)
