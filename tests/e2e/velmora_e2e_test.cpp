@@ -1,4 +1,5 @@
 // The real program on the virtual display, driven through its real hotkeys.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -75,6 +76,21 @@ protected:
         EXPECT_TRUE(velmora->WaitForMainWindow()) << "the main window never showed";
         return *velmora;
     }
+    // Closes the program's one box or dialog with the key, once it has the
+    // focus; true when that window is gone (another may follow it).
+    bool Dismiss(VelmoraProcess& program, unsigned long key)
+    {
+        const std::vector<XWindowId> shown = program.OtherWindows();
+        if (shown.size() != 1 || !display.Activate(shown.front())) {
+            return false;
+        }
+        display.TapKey(key);
+        return WaitUntil([&] {
+            const std::vector<XWindowId> now = program.OtherWindows();
+            return std::find(now.begin(), now.end(), shown.front()) == now.end();
+        });
+    }
+
     // A red child window (a control) inside a grey framed window.
     XWindowId PaintedControl(int32_t width, int32_t height)
     {
@@ -188,10 +204,9 @@ TEST_F(VelmoraEndToEnd, ASecondInstanceReportsAllThreeHotkeysTakenInOrder)
     Start();
     VelmoraProcess second(home, display);
     for (int box = 0; box < 3; ++box) {
-        ASSERT_TRUE(second.WaitForOtherWindows(1)) << "box " << box;
         ASSERT_TRUE(WaitUntil([&] { return home.Messages().size() == static_cast<size_t>(box + 1); }));
-        display.TapKey(XK_Return);
-        ASSERT_TRUE(second.WaitForOtherWindows(0));
+        ASSERT_TRUE(second.WaitForOtherWindows(1)) << "box " << box;
+        ASSERT_TRUE(Dismiss(second, XK_Return)) << "box " << box;
     }
     const std::vector<std::string> messages = home.Messages();
     ASSERT_EQ(messages.size(), 3u);
@@ -217,8 +232,7 @@ TEST_F(VelmoraEndToEnd, AMissingFolderIsReportedAndTheNameIsUsedAgainOnceItExist
     ASSERT_TRUE(velmora->WaitForOtherWindows(1));
     ASSERT_EQ(home.Messages().size(), 1u);
     EXPECT_EQ(home.Messages()[0], "Velmora|error|ファイル " + (missing / "capt_001.BMP").string() + " を作成できません.");
-    display.TapKey(XK_Return);
-    ASSERT_TRUE(velmora->WaitForOtherWindows(0));
+    ASSERT_TRUE(Dismiss(*velmora, XK_Return));
 
     fs::create_directories(missing);
     display.TapKey(XK_Print);
@@ -263,8 +277,7 @@ TEST_F(VelmoraEndToEnd, HotkeysWorkWhileTheKeySettingsDialogIsOpen)
     display.TapKey(XK_Print);
     const ScreenRect screen = display.ScreenArea();
     EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(screen.Width(), screen.Height(), 24)));
-    display.TapKey(XK_Escape);
-    EXPECT_TRUE(velmora->WaitForOtherWindows(0));
+    EXPECT_TRUE(Dismiss(*velmora, XK_Escape));
 }
 
 TEST_F(VelmoraEndToEnd, PressesInQuickSuccessionEachSaveTheirOwnFile)
