@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,35 @@ TEST_F(VelmoraEndToEnd, HotkeysWorkWhileTheKeySettingsDialogIsOpen)
     const ScreenRect screen = display.ScreenArea();
     EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(screen.Width(), screen.Height(), 24)));
     EXPECT_TRUE(Dismiss(*velmora, XK_Escape));
+}
+
+TEST_F(VelmoraEndToEnd, OpenAfterCaptureStartsTheAssociatedApplicationWithThePath)
+{
+    // A user's default application for BMP files that records what it was given.
+    const fs::path record = home.Root() / "opened";
+    const fs::path program = home.Root() / "viewer";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string() << ".part'\n"
+                           << "mv '" << record.string() << ".part' '" << record.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    fs::create_directories(home.Root() / "data" / "applications");
+    std::ofstream(home.Root() / "data" / "applications" / "e2e-viewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" << program.string()
+        << " %f\nMimeType=image/bmp;\n";
+    std::ofstream(home.Root() / "data" / "applications" / "mimeinfo.cache")
+        << "[MIME Cache]\nimage/bmp=e2e-viewer.desktop;\n";
+    home.WriteSettings(home.Captures(), "AfterPreview=0\nAfterOpen=-1\n");
+    std::ofstream(home.Root() / "config" / "mimeapps.list") << "[Default Applications]\nimage/bmp=e2e-viewer.desktop\n";
+
+    StartWithWrittenSettings();
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(record); }, std::chrono::seconds(10)))
+        << "the viewer was not started; messages: " << home.Messages().size();
+    std::ifstream in(record);
+    std::string count, argument;
+    std::getline(in, count);
+    std::getline(in, argument);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, Capture(1).string());
 }
 
 TEST_F(VelmoraEndToEnd, PressesInQuickSuccessionEachSaveTheirOwnFile)
