@@ -1,5 +1,8 @@
 #include "capture/bmp_file.h"
 
+#include <algorithm>
+
+#include "capture/colour_reduction.h"
 #include "capture/file_stream.h"
 
 namespace velmora {
@@ -12,6 +15,14 @@ constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kRedMask16 = 0xF800;
 constexpr uint32_t kGreenMask16 = 0x07E0;
 constexpr uint32_t kBlueMask16 = 0x001F;
+// Small enough to stay in the cache between the reduction and the write, large
+// enough that the calls cost nothing next to the copy.
+constexpr size_t kRowChunkBytes = size_t{256} << 10;
+
+size_t StrideOf(ColourDepth depth, int32_t width)
+{
+    return (static_cast<size_t>(width) * static_cast<size_t>(BitsPerPixel(depth)) + 31) / 32 * 4;
+}
 
 class LittleEndianWriter {
 public:
@@ -36,11 +47,17 @@ private:
 
 std::vector<uint8_t> BmpHeaders(const CaptureBitmap& bitmap)
 {
-    const bool bitFields = bitmap.PixelFormat() == ColourDepth::Bits16;
-    const auto table = bitmap.ColourTable();
+    return BmpHeaders(bitmap.PixelFormat(), bitmap.Width(), bitmap.Height());
+}
+
+std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height)
+{
+    const bool bitFields = depth == ColourDepth::Bits16;
+    const auto table = ColourTableOf(depth);
     const auto extra = static_cast<uint32_t>(bitFields ? 3 * 4 : table.size() * 4);
     const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + extra;
-    const auto imageSize = static_cast<uint32_t>(bitmap.Pixels().size());
+    const auto imageSize =
+        width > 0 && height > 0 ? static_cast<uint32_t>(StrideOf(depth, width) * static_cast<size_t>(height)) : 0u;
 
     std::vector<uint8_t> headers;
     headers.reserve(pixelOffset);
@@ -53,10 +70,10 @@ std::vector<uint8_t> BmpHeaders(const CaptureBitmap& bitmap)
     out.U32(pixelOffset);
 
     out.U32(kInfoHeaderSize);
-    out.U32(static_cast<uint32_t>(bitmap.Width()));
-    out.U32(static_cast<uint32_t>(bitmap.Height()));  // positive: rows bottom-up
+    out.U32(static_cast<uint32_t>(width));
+    out.U32(static_cast<uint32_t>(height));  // positive: rows bottom-up
     out.U16(1);
-    out.U16(static_cast<uint32_t>(BitsPerPixel(bitmap.PixelFormat())));
+    out.U16(static_cast<uint32_t>(BitsPerPixel(depth)));
     out.U32(bitFields ? kBitFields : 0);
     out.U32(imageSize);
     out.U32(0);
@@ -81,6 +98,30 @@ void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap)
     if (!bitmap.Empty()) {
         file.Write(BmpHeaders(bitmap));
         file.Write(bitmap.Pixels());
+    }
+    file.Close();
+}
+
+void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDepth depth)
+{
+    FileStream file(path);
+    if (screen.pixels != nullptr && screen.width > 0 && screen.height > 0) {
+        file.Write(BmpHeaders(depth, screen.width, screen.height));
+        const RowReducer reducer(depth, screen);
+        const size_t stride = StrideOf(depth, screen.width);
+        const size_t chunkRows = std::clamp<size_t>(kRowChunkBytes / stride, 1, static_cast<size_t>(screen.height));
+        // Zeroed once: the reduction leaves the padding (and at 4 bits the low
+        // half of an odd row's last byte) as it finds it.
+        std::vector<uint8_t> chunk(chunkRows * stride, 0);
+        int32_t nextRow = screen.height - 1;  // the file starts with the bottom row
+        while (nextRow >= 0) {
+            const auto rows = static_cast<int32_t>(std::min(chunkRows, static_cast<size_t>(nextRow) + 1));
+            for (int32_t i = 0; i < rows; ++i, --nextRow) {
+                reducer.Reduce(screen.pixels + static_cast<ptrdiff_t>(nextRow) * screen.bytesPerLine,
+                    chunk.data() + static_cast<size_t>(i) * stride, screen.width);
+            }
+            file.Write({chunk.data(), static_cast<size_t>(rows) * stride});
+        }
     }
     file.Close();
 }

@@ -5,16 +5,23 @@
 #include <vector>
 
 #include "capture/capture_bitmap.h"
+#include "platform/screen_image.h"
 
 namespace velmora {
 
 // The file header, the info header and the masks (16 bits) or the colour table
 // (8 and 4 bits) of the bitmap's BMP file: everything before the pixel rows.
 std::vector<uint8_t> BmpHeaders(const CaptureBitmap& bitmap);
+std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height);
 
 // Writes the bitmap as a BMP file in two writes, the headers and the pixel
 // store as it is (bottom row first). An empty bitmap gives a file of 0 bytes.
 // Throws PlatformError when the file cannot be created or written.
 void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap);
+
+// Writes the same file as a bitmap of the screen's size at that depth copied
+// from the screen, without making that bitmap: rows are reduced a few at a time
+// into a small buffer and written from there. Throws as above.
+void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDepth depth);
 
 }  // namespace velmora

@@ -126,9 +126,9 @@ void CaptureBitmap::MakePixelStore(ColourDepth depth, int32_t width, int32_t hei
     height_ = height;
 }
 
-std::span<const PaletteEntry> CaptureBitmap::ColourTable() const
+std::span<const PaletteEntry> ColourTableOf(ColourDepth depth)
 {
-    switch (depth_) {
+    switch (depth) {
     case ColourDepth::Bits8:
         return HalftoneTable();
     case ColourDepth::Bits4:
@@ -138,6 +138,11 @@ std::span<const PaletteEntry> CaptureBitmap::ColourTable() const
         break;
     }
     return {};
+}
+
+std::span<const PaletteEntry> CaptureBitmap::ColourTable() const
+{
+    return ColourTableOf(depth_);
 }
 
 void CaptureBitmap::CopyFromScreen(const ScreenImage& source)

@@ -23,6 +23,9 @@ struct PaletteEntry {
     uint8_t reserved = 0;
 };
 
+// The colour table of a depth: 256 entries at 8 bits, 16 at 4 bits, none otherwise.
+std::span<const PaletteEntry> ColourTableOf(ColourDepth depth);
+
 // A device-independent bitmap in memory: rows bottom-up, each padded to 4 bytes.
 // Set the depth first, then the width, then the height; the pixel store is made
 // (white) as soon as both sizes are above 0.

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "capture/bmp_file.h"
 #include "capture/capture_bitmap.h"
 #include "capture/clipboard_image.h"
 #include "capture/jpeg_file.h"
@@ -56,6 +57,14 @@ bool SavesScreenAsJpeg(CaptureHost& host, ColourDepth depth, const ScreenImage& 
         && EncodesScreenDirectly(pixels);
 }
 
+// A BMP that nothing else needs as a bitmap is written from the screen's rows,
+// a few at a time, when they cover the whole area (no white margin to add).
+bool SavesScreenAsBmp(CaptureHost& host, const ScreenRect& area, const ScreenImage& pixels)
+{
+    return host.FileFormatIndex() != kJpgFormatIndex && !host.CopyClipChecked() && pixels.pixels != nullptr
+        && pixels.width == area.Width() && pixels.height == area.Height();
+}
+
 }  // namespace
 
 void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServices& services)
@@ -83,6 +92,8 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     const std::string path = JoinFolder(host.SaveFolderText(), name);
     if (SavesScreenAsJpeg(host, depth, *pixels)) {
         SaveJpegFile(*pixels, path);
+    } else if (SavesScreenAsBmp(host, *area, *pixels)) {
+        WriteBmpFile(path, *pixels, depth);
     } else {
         CaptureBitmap bitmap;
         bitmap.SetPixelFormat(depth);

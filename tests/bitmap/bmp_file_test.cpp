@@ -208,6 +208,35 @@ TEST_F(BmpFile, AnotherDecoderReadsTheSamePixels)
     }
 }
 
+TEST_F(BmpFile, WrittenStraightFromTheScreenItIsTheFileOfTheBitmapCopiedFromIt)
+{
+    // 1001 x 300 at 24 bits: rows with padding, several chunks and a short last one;
+    // odd widths leave half a byte of padding at 4 bits.
+    const struct {
+        int32_t width;
+        int32_t height;
+    } sizes[] = {{1001, 300}, {7, 3}, {1, 1}};
+    for (const auto& size : sizes) {
+        std::vector<Colour> pixels;
+        for (int32_t y = 0; y < size.height; ++y) {
+            for (int32_t x = 0; x < size.width; ++x) {
+                pixels.push_back({static_cast<uint8_t>(x * 13 + y), static_cast<uint8_t>(y * 29), static_cast<uint8_t>(x ^ y)});
+            }
+        }
+        const ScreenFrame frame(size.width, size.height, pixels);
+        for (ColourDepth depth : kDepths) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " at "
+                + std::to_string(BitsPerPixel(depth)) + " bits");
+            CaptureBitmap bitmap = MakeBitmap(depth, size.width, size.height);
+            bitmap.CopyFromScreen(frame.Image());
+            WriteBmpFile(PathOf("direct.BMP"), frame.Image(), depth);
+            ASSERT_EQ(ReadFile(PathOf("direct.BMP")), Saved(bitmap));
+        }
+    }
+    WriteBmpFile(PathOf("empty.BMP"), ScreenImage{}, ColourDepth::Bits24);
+    EXPECT_TRUE(ReadFile(PathOf("empty.BMP")).empty());
+}
+
 TEST_F(BmpFile, EmptyBitmapGivesAnEmptyFile)
 {
     for (const auto& [width, height] : {std::pair{0, 0}, std::pair{5, 0}, std::pair{0, 5}}) {

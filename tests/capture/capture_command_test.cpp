@@ -238,6 +238,22 @@ TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTake
     EXPECT_EQ(clipboard.last.size(), QSize(8, 6));
 }
 
+TEST_F(CaptureCommandTest, ABmpCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
+{
+    // Without the clipboard copy the rows go from the screen to the file; with it, through the bitmap.
+    for (ColourDepth depth : {ColourDepth::Bits24, ColourDepth::Bits4}) {
+        host.depth = depth;
+        host.copyClip = false;
+        host.nextName = "direct.BMP";
+        Capture(CaptureTarget::FullScreen);
+        host.copyClip = true;
+        host.nextName = "through_bitmap.BMP";
+        Capture(CaptureTarget::FullScreen);
+        EXPECT_FALSE(SavedFile("direct.BMP").empty());
+        EXPECT_EQ(SavedFile("direct.BMP"), SavedFile("through_bitmap.BMP")) << BitsPerPixel(depth) << " bits";
+    }
+}
+
 TEST(FlashNotify, ANegativeCountOnlyRestoresTheNormalLook)
 {
     FakeScreen screen;
