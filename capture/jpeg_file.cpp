@@ -1,6 +1,8 @@
 #include "capture/jpeg_file.h"
 
 #include <bit>
+#include <cstdlib>
+#include <new>
 
 #include "capture/file_stream.h"
 #include "capture/jpeg_codec.h"
@@ -65,16 +67,92 @@ EncodedJpeg EncodedJpeg::Compress(const JpegCompressJob& job)
     return jpeg;
 }
 
-EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
+namespace {
+
+// Hands the compression job for the pixels to `compress`; pixels with nothing
+// to encode give no job at all.
+template <class Compress>
+void WithJob(const CaptureBitmap& bitmap, Compress&& compress)
 {
     if (bitmap.Empty()) {
-        return {};
+        return;
     }
     const bool storeRows = bitmap.PixelFormat() == ColourDepth::Bits24;
     const auto rowBuffer =
         std::make_unique_for_overwrite<uint8_t[]>(storeRows ? 0 : static_cast<size_t>(bitmap.Width()) * 3);
-    return EncodedJpeg::Compress({bitmap.Width(), bitmap.Height(), storeRows ? StoreRow : RgbRow, &bitmap,
+    compress(JpegCompressJob{bitmap.Width(), bitmap.Height(), storeRows ? StoreRow : RgbRow, &bitmap,
         rowBuffer.get(), storeRows ? JpegRowLayout::Bgr : JpegRowLayout::Rgb});
+}
+
+template <class Compress>
+void WithJob(const ScreenImage& screen, Compress&& compress)
+{
+    if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0) {
+        return;
+    }
+    compress(JpegCompressJob{screen.width, screen.height, ScreenRow, &screen, nullptr, JpegRowLayout::Bgrx});
+}
+
+struct MallocFree {
+    void operator()(unsigned char* buffer) const { std::free(buffer); }
+};
+
+// The output buffer of saved captures, kept from one to the next: captures of
+// one size need about the same room, so none pays for fresh pages, and the
+// heap does not fragment around a block of megabytes freed after each.
+struct KeptOutput {
+    std::unique_ptr<unsigned char, MallocFree> buffer;
+    size_t capacity = 0;
+};
+
+KeptOutput& SavedCaptureOutput()
+{
+    static KeptOutput kept;
+    return kept;
+}
+
+// The compressed file, valid until the next call.
+std::span<const uint8_t> CompressIntoKeptOutput(const JpegCompressJob& job)
+{
+    KeptOutput& kept = SavedCaptureOutput();
+    const size_t wanted = InitialBufferSize(job.width, job.height);
+    if (kept.capacity < wanted) {
+        kept.buffer.reset();
+        kept.capacity = 0;
+        kept.buffer.reset(static_cast<unsigned char*>(std::malloc(wanted)));
+        if (!kept.buffer) {
+            throw std::bad_alloc();
+        }
+        kept.capacity = wanted;
+    }
+    JpegMemoryOutput output{kept.buffer.get(), kept.capacity};
+    const int messageCode = CompressJpeg(job, output);
+    if (messageCode != 0) {
+        throw PlatformError(JpegErrorMessage(messageCode));
+    }
+    if (output.buffer != kept.buffer.get()) {
+        // The library moved to a larger buffer of its own, at least this long.
+        kept.buffer.reset(output.buffer);
+        kept.capacity = output.size;
+    }
+    return {output.buffer, output.size};
+}
+
+template <class Pixels>
+void SaveEncoded(const Pixels& pixels, const std::string& path)
+{
+    FileStream file(path);
+    WithJob(pixels, [&](const JpegCompressJob& job) { file.Write(CompressIntoKeptOutput(job)); });
+    file.Close();
+}
+
+}  // namespace
+
+EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
+{
+    EncodedJpeg jpeg;
+    WithJob(bitmap, [&](const JpegCompressJob& job) { jpeg = EncodedJpeg::Compress(job); });
+    return jpeg;
 }
 
 bool EncodesScreenDirectly(const ScreenImage& screen)
@@ -85,24 +163,10 @@ bool EncodesScreenDirectly(const ScreenImage& screen)
 
 EncodedJpeg EncodeJpeg(const ScreenImage& screen)
 {
-    if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0) {
-        return {};
-    }
-    return EncodedJpeg::Compress({screen.width, screen.height, ScreenRow, &screen, nullptr, JpegRowLayout::Bgrx});
+    EncodedJpeg jpeg;
+    WithJob(screen, [&](const JpegCompressJob& job) { jpeg = EncodedJpeg::Compress(job); });
+    return jpeg;
 }
-
-namespace {
-
-template <class Pixels>
-void SaveEncoded(const Pixels& pixels, const std::string& path)
-{
-    FileStream file(path);
-    const EncodedJpeg jpeg = EncodeJpeg(pixels);
-    file.Write(jpeg.Bytes());
-    file.Close();
-}
-
-}  // namespace
 
 void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path)
 {
