@@ -32,10 +32,16 @@ X11SystemSound::~X11SystemSound()
 
 void X11SystemSound::MessageBeep()
 {
-    if (context_ != nullptr &&
-        ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Default sound", nullptr) ==
-            CA_SUCCESS) {
-        return;
+    if (context_ != nullptr) {
+        if (ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Default sound",
+                nullptr) == CA_SUCCESS) {
+            return;
+        }
+        // A system that could not play once (no device, no sound) will not do
+        // better on the next press; trying again costs every capture the
+        // search for an output, so the X bell stands in from now on.
+        ca_context_destroy(context_);
+        context_ = nullptr;
     }
     XBell(connection_.Get(), kDefaultBellVolume);
     XFlush(connection_.Get());

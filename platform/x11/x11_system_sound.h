@@ -8,7 +8,8 @@ struct ca_context;
 namespace velmora {
 
 // The sound theme's "bell" event through libcanberra, played in the background;
-// the X bell where no sound can be played.
+// the X bell where no sound can be played, and from the first sound that
+// failed on.
 class X11SystemSound : public SystemSound {
 public:
     explicit X11SystemSound(X11Connection& connection);
