@@ -19,6 +19,14 @@ constexpr uint32_t kBlueMask16 = 0x001F;
 // enough that the calls cost nothing next to the copy.
 constexpr size_t kRowChunkBytes = size_t{256} << 10;
 
+// Kept from one capture to the next, so that no capture pays for fresh pages
+// and the heap does not move around a block freed after each.
+std::vector<uint8_t>& KeptChunk()
+{
+    static std::vector<uint8_t> chunk;
+    return chunk;
+}
+
 size_t StrideOf(ColourDepth depth, int32_t width)
 {
     return (static_cast<size_t>(width) * static_cast<size_t>(BitsPerPixel(depth)) + 31) / 32 * 4;
@@ -110,9 +118,10 @@ void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDept
         const RowReducer reducer(depth, screen);
         const size_t stride = StrideOf(depth, screen.width);
         const size_t chunkRows = std::clamp<size_t>(kRowChunkBytes / stride, 1, static_cast<size_t>(screen.height));
-        // Zeroed once: the reduction leaves the padding (and at 4 bits the low
-        // half of an odd row's last byte) as it finds it.
-        std::vector<uint8_t> chunk(chunkRows * stride, 0);
+        // Zeroed once a capture: the reduction leaves the padding (and at 4 bits
+        // the low half of an odd row's last byte) as it finds it.
+        std::vector<uint8_t>& chunk = KeptChunk();
+        chunk.assign(chunkRows * stride, 0);
         int32_t nextRow = screen.height - 1;  // the file starts with the bottom row
         while (nextRow >= 0) {
             const auto rows = static_cast<int32_t>(std::min(chunkRows, static_cast<size_t>(nextRow) + 1));
