@@ -6,7 +6,8 @@
 #   bench/compare.sh              both sizes, 15 runs a format
 # Environment: VELMORA_COMPARE_RUNS (runs a format), VELMORA_COMPARE_SIZES
 # (e.g. "1920x1080"), VELMORA_COMPARE_MEMORY_CAPTURES (captures at 3840x2160
-# before the peak memory is read again; 100 by default, 0 skips it).
+# before the peak memory is read again; 100 by default, 0 skips it),
+# VELMORA_COMPARE_BUILD (the build folder; build/ by default).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,7 +19,7 @@ source "$repo/scripts/packages.sh"
 # shellcheck disable=SC2086
 velmora_install_packages $VELMORA_BUILD_PACKAGES $VELMORA_TEST_PACKAGES scrot maim imagemagick
 
-build="$repo/build"
+build=${VELMORA_COMPARE_BUILD:-$repo/build}
 # Measured without sanitizers; GCC 12 at -O3 gives false -Wrestrict warnings, so no -Werror here.
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_WERROR=OFF >/dev/null
 cmake --build "$build" --target velmora velmora_compare >/dev/null
