@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/photo_frame.h"
 #include "capture/capture_bitmap.h"
 #include "platform/platform_error.h"
 #include "platform/x11/x11_platform.h"
@@ -15,8 +16,8 @@
 namespace velmora {
 namespace {
 
-constexpr int32_t kWidth = 1920;
-constexpr int32_t kHeight = 1080;
+constexpr int32_t kWidth = bench::kFrameWidth;
+constexpr int32_t kHeight = bench::kFrameHeight;
 constexpr ScreenRect kFrame{0, 0, kWidth, kHeight};
 constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 // The grabs are timed by the clock, not by this process's CPU time: the X

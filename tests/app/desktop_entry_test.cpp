@@ -5,18 +5,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "tests/fakes/fake_classes_root.h"
-#include "tests/fakes/fake_clipboard.h"
-#include "tests/fakes/fake_hotkey_service.h"
-#include "tests/fakes/fake_message_boxes.h"
-#include "tests/fakes/fake_process_launcher.h"
-#include "tests/fakes/fake_screen_grabber.h"
-#include "tests/fakes/fake_system_sound.h"
+#include "tests/app/main_window_fixture.h"
 
 namespace velmora {
 namespace {
@@ -38,7 +31,9 @@ std::map<QString, QString> DesktopEntry()
     return keys;
 }
 
-TEST(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
+using DesktopEntryTest = test_support::MainWindowTest;
+
+TEST_F(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
 {
     auto keys = DesktopEntry();
     EXPECT_EQ(keys["Type"], "Application");
@@ -49,17 +44,8 @@ TEST(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
     EXPECT_EQ(keys["Icon"], "velmora");
 
     // The class the window system gets for the main window, named as the program's entry names it.
-    QTemporaryDir configHome;
-    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication::setApplicationName("Velmora");
-    fakes::FakeMessageBoxes boxes;
-    fakes::FakeSystemSound sound;
-    fakes::FakeHotkeyService hotkeys;
-    fakes::FakeScreenGrabber grabber;
-    fakes::FakeClipboard clipboard;
-    fakes::FakeClassesRoot classesRoot;
-    fakes::FakeProcessLauncher processLauncher;
-    TfrmMain frmMain(AppServices{boxes, sound, hotkeys, grabber, clipboard, classesRoot, processLauncher});
+    TfrmMain& frmMain = MakeWindow();
     frmMain.show();
     QApplication::processEvents();
     QProcess xprop;
@@ -69,7 +55,7 @@ TEST(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
     EXPECT_TRUE(wmClass.endsWith(", \"" + keys["StartupWMClass"] + "\"")) << wmClass.toStdString();
 }
 
-TEST(DesktopEntryTest, IconsAreDrawnAtEachSize)
+TEST_F(DesktopEntryTest, IconsAreDrawnAtEachSize)
 {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QImage icon(QString(VELMORA_ICON_DIR) + QString("/velmora-%1.png").arg(size));
