@@ -1,10 +1,14 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
 #include "app/app_services.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/message_log.h"
 #include "platform/clipboard/qt_clipboard.h"
@@ -17,6 +21,12 @@
 int main(int argc, char** argv)
 {
     using namespace velmora;
+
+    // Before any display connection, so that --help and --version need none.
+    const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (const std::optional<int> exitCode = AnswerWithoutRunning(commandLine, std::cout, std::cerr)) {
+        return *exitCode;
+    }
 
     // The back ends, made in this one place and handed to the windows.
     std::unique_ptr<X11Platform> x11;

@@ -1,12 +1,16 @@
 #pragma once
 
+// The version number, written once; the texts below and `velmora --version` show it.
+#define VELMORA_VERSION_NUMBER "3.00"
+
 namespace velmora {
 
 // The texts that name the program, its version and its maker.
-inline constexpr const char* ProductVersionText = "Velmora  Ver 3.00";
+inline constexpr const char* VersionNumber = VELMORA_VERSION_NUMBER;
+inline constexpr const char* ProductVersionText = "Velmora  Ver " VELMORA_VERSION_NUMBER;
 inline constexpr const char* CopyrightNotice = "Copyright (C) 2026 Halvane";
 inline constexpr const char* MakerAndWebSite = "Halvane  https://www.halvane.example/";
 // The main window's own hint: its status bar shows it where no control has a hint.
-inline constexpr const char* BannerText = "Velmora Ver 3.00 Copyright (C) 2026 Halvane";
+inline constexpr const char* BannerText = "Velmora Ver " VELMORA_VERSION_NUMBER " Copyright (C) 2026 Halvane";
 
 }  // namespace velmora

@@ -1,0 +1,76 @@
+#include "app/command_line.h"
+
+#include <ostream>
+
+#include "app/version_texts.h"
+
+namespace velmora {
+namespace {
+
+CommandLine Misuse(std::string error)
+{
+    return {CommandLine::Action::Misuse, std::move(error)};
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLine commandLine;
+    // Help and version answer at once, as soon as they are met. An index loop,
+    // so that an option can take the argument after it as its value.
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            if (i + 1 < arguments.size()) {
+                return Misuse("引数は受け付けません: " + arguments[i + 1]);
+            }
+        } else if (argument == "-h" || argument == "--help") {
+            return {CommandLine::Action::ShowHelp, {}};
+        } else if (argument == "--version") {
+            return {CommandLine::Action::ShowVersion, {}};
+        } else if (argument.size() > 1 && argument.front() == '-') {
+            // Options that change how the program runs are recognised above this branch.
+            return Misuse("不明なオプションです: " + argument);
+        } else {
+            return Misuse("引数は受け付けません: " + argument);
+        }
+    }
+    return commandLine;
+}
+
+std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
+{
+    switch (commandLine.action) {
+    case CommandLine::Action::Run:
+        return std::nullopt;
+    case CommandLine::Action::ShowHelp:
+        out << UsageText();
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        out << VersionText();
+        return 0;
+    case CommandLine::Action::Misuse:
+        err << "velmora: " << commandLine.error << '\n' << UsageText();
+        return 2;
+    }
+    return std::nullopt;
+}
+
+std::string UsageText()
+{
+    return "使い方: velmora [オプション]\n"
+           "ホットキーでスクリーン全体、アクティブウィンドウ、マウスの下のウィンドウを\n"
+           "キャプチャして、番号付きのファイルに保存します。\n"
+           "\n"
+           "オプション:\n"
+           "  -h, --help     この使い方を表示して終了します\n"
+           "      --version  バージョンを表示して終了します\n";
+}
+
+std::string VersionText()
+{
+    return std::string("velmora ") + VersionNumber + '\n' + CopyrightNotice + '\n';
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// What the command line asks for. It is read before any display connection
+// is opened, so that --help and --version work without one.
+struct CommandLine {
+    enum class Action {
+        Run,          // start the program
+        ShowHelp,     // print the usage and exit
+        ShowVersion,  // print the version and exit
+        Misuse,       // report `error`, print the usage and exit with failure
+    };
+    Action action = Action::Run;
+    std::string error;
+};
+
+// `arguments` are the command-line arguments without the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Does what a command line other than Run asks for and gives the process's exit
+// code: 0 for help and version (printed on `out`), 2 for misuse (on `err`).
+// Gives nothing when the program is to run.
+std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, std::ostream& out, std::ostream& err);
+
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace velmora
