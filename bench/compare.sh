@@ -21,7 +21,8 @@ velmora_install_packages $VELMORA_BUILD_PACKAGES $VELMORA_TEST_PACKAGES scrot ma
 
 build=${VELMORA_COMPARE_BUILD:-$repo/build}
 # Measured without sanitizers; GCC 12 at -O3 gives false -Wrestrict warnings, so no -Werror here.
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_WERROR=OFF >/dev/null
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_SANITIZE=OFF -DVELMORA_WERROR=OFF \
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --target velmora velmora_compare >/dev/null
 
 work=$(mktemp -d)

@@ -4,8 +4,9 @@
 VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
 libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
 shared-mime-info fonts-ipafont-gothic"
-# Testing: GoogleTest, Google Benchmark, a virtual X display with a window manager,
-# and a second X client that reads the clipboard.
+# Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
+# too), a virtual X display with a window manager, and a second X client that
+# reads the clipboard.
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.
@@ -30,6 +31,8 @@ velmora_install_packages() {
         fi
     fi
     echo "Installing: ${missing[*]}"
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another installer may hold the package lock for a while: wait for it.
+    local apt_get=(apt-get -o DPkg::Lock::Timeout=600)
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }

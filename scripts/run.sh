@@ -12,7 +12,10 @@ else
     velmora_install_packages $VELMORA_BUILD_PACKAGES
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF
+# The program, its icons and its desktop entry; no tests or benchmarks, whose
+# packages a user of the program does not need.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF \
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF
 cmake --build build
 
 if [ -z "${DISPLAY:-}" ]; then

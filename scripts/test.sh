@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds Velmora with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test; the tests that need X start their own virtual display.
+# Builds Velmora, its tests and benchmarks with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test; the tests that need X start
+# their own virtual display. Arguments go to ctest (e.g. -R next_file_name).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -8,7 +9,8 @@ cd "$(dirname "$0")/.."
 velmora_install_packages $VELMORA_BUILD_PACKAGES $VELMORA_TEST_PACKAGES
 
 build=${VELMORA_TEST_BUILD_DIR:-build-tests}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON \
+    -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCH=ON
 cmake --build "$build"
 cd "$build"
 ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -1,2 +1,0 @@
-add_library(velmora_capture STATIC ${CMAKE_CURRENT_LIST_DIR}/capture_command.cpp)
-target_link_libraries(velmora_capture PUBLIC velmora_capture_output velmora_bitmap velmora_naming velmora_platform)

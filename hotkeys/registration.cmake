@@ -1,2 +1,0 @@
-add_library(velmora_hotkey_registration STATIC ${CMAKE_CURRENT_LIST_DIR}/hotkey_registration.cpp)
-target_link_libraries(velmora_hotkey_registration PUBLIC velmora_hotkeys velmora_settings velmora_platform)
