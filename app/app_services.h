@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/application_activator.h"
 #include "platform/classes_root.h"
 #include "platform/clipboard.h"
 #include "platform/hotkey_service.h"
@@ -20,6 +21,7 @@ struct AppServices {
     Clipboard& clipboard;
     const ClassesRoot& classesRoot;
     ProcessLauncher& processLauncher;
+    ApplicationActivator& applicationActivator;
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/message_log.h"
 #include "platform/clipboard/qt_clipboard.h"
+#include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/ui_font.h"
@@ -45,8 +46,9 @@ int main(int argc, char** argv)
     QtClipboard clipboard;
     const XdgClassesRoot classesRoot;
     PosixProcessLauncher processLauncher;
+    QtDBusActivator applicationActivator;
     const AppServices services{messageBoxes, x11->Sound(), x11->Hotkeys(), x11->Grabber(),
-                               clipboard,    classesRoot,  processLauncher};
+                               clipboard,    classesRoot,  processLauncher, applicationActivator};
 
     std::unique_ptr<TfrmMain> frmMain;
     try {

@@ -78,7 +78,8 @@ void SetHotkeyLabel(QLabel& label, const std::string& text)
 TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      launcher_({services.classesRoot, services.processLauncher, services.messageBoxes}),
+      launcher_({services.classesRoot, services.processLauncher, services.applicationActivator,
+                 services.messageBoxes}),
       dispatcher_([this](int32_t id) { WMHotKey(id); })
 {
     BuildDesign();

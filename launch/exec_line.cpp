@@ -1,5 +1,7 @@
 #include "launch/exec_line.h"
 
+#include <filesystem>
+
 namespace velmora {
 
 namespace {
@@ -14,39 +16,152 @@ bool IsEscapableInQuotes(char c)
     return c == '"' || c == '`' || c == '$' || c == '\\';
 }
 
+bool IsDeprecatedCode(char code)
+{
+    return code == 'd' || code == 'D' || code == 'n' || code == 'N' || code == 'v' || code == 'm';
+}
+
+// One field with its codes replaced; nothing for an unknown code or a lone "%" at its end.
+std::optional<std::string> ExpandField(const std::string& field, const ExecFieldValues& values)
+{
+    std::string expanded;
+    for (size_t position = 0; position < field.size(); ++position) {
+        if (field[position] != '%') {
+            expanded += field[position];
+            continue;
+        }
+        if (++position == field.size()) {
+            return std::nullopt;
+        }
+        const char code = field[position];
+        switch (code) {
+        case 'f':
+        case 'F':
+            expanded += values.path;
+            break;
+        case 'u':
+        case 'U':
+            expanded += values.uri;
+            break;
+        case 'c':
+            expanded += values.name;
+            break;
+        case 'k':
+            expanded += values.location;
+            break;
+        case '%':
+            expanded += '%';
+            break;
+        case 'i':
+            // Two arguments of their own; inside a longer field it has no place.
+            break;
+        default:
+            if (!IsDeprecatedCode(code)) {
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    return expanded;
+}
+
+bool IsRemovedCode(const std::string& field)
+{
+    return field.size() == 2 && field[0] == '%' && (field[1] == 'i' || IsDeprecatedCode(field[1]));
+}
+
 }  // namespace
 
-std::string ExecutableOfCommandLine(const std::string& commandLine)
+std::optional<std::vector<std::string>> SplitExecLine(const std::string& line)
 {
-    size_t position = 0;
-    while (position < commandLine.size() && IsBlank(commandLine[position])) {
-        ++position;
-    }
-
+    std::vector<std::string> fields;
     std::string field;
+    bool inField = false;
     bool quoted = false;
-    for (; position < commandLine.size(); ++position) {
-        const char c = commandLine[position];
-        if (!quoted) {
-            if (IsBlank(c)) {
-                break;
+    for (size_t position = 0; position < line.size(); ++position) {
+        const char c = line[position];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\' && position + 1 < line.size() && IsEscapableInQuotes(line[position + 1])) {
+                field += line[++position];
+            } else {
+                field += c;
             }
+        } else if (IsBlank(c)) {
+            if (inField) {
+                fields.push_back(std::move(field));
+                field.clear();
+                inField = false;
+            }
+        } else {
+            inField = true;
             if (c == '"') {
                 quoted = true;
             } else {
                 field += c;
             }
-        } else if (c == '"') {
-            quoted = false;
-        } else if (c == '\\' && position + 1 < commandLine.size()
-                   && IsEscapableInQuotes(commandLine[position + 1])) {
-            field += commandLine[++position];
-        } else {
-            field += c;
         }
     }
     // An open quote makes the whole line unreadable; starting a guessed half of it would be worse.
-    return quoted ? std::string() : field;
+    if (quoted) {
+        return std::nullopt;
+    }
+    if (inField) {
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+std::optional<std::vector<std::string>> ExpandExecLine(const std::string& line, const ExecFieldValues& values)
+{
+    const std::optional<std::vector<std::string>> fields = SplitExecLine(line);
+    if (!fields || fields->empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments;
+    for (const std::string& field : *fields) {
+        if (field == "%i" && !values.icon.empty()) {
+            arguments.push_back("--icon");
+            arguments.push_back(values.icon);
+            continue;
+        }
+        std::optional<std::string> expanded = ExpandField(field, values);
+        if (!expanded) {
+            return std::nullopt;
+        }
+        if (!IsRemovedCode(field)) {
+            arguments.push_back(std::move(*expanded));
+        }
+    }
+    // The program itself must be named: a line of removed codes alone names none.
+    if (arguments.empty() || arguments.front().empty()) {
+        return std::nullopt;
+    }
+    return arguments;
+}
+
+std::string FileUri(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    const std::string text = absolute.empty() ? path : absolute.string();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~' || byte == '/';
+        if (unreserved) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
+    }
+    return uri;
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/application_activator.h"
 #include "platform/classes_root.h"
 #include "platform/message_boxes.h"
 #include "platform/process_launcher.h"
@@ -15,18 +16,23 @@ public:
     struct Collaborators {
         const ClassesRoot& classesRoot;
         ProcessLauncher& processLauncher;
+        ApplicationActivator& applicationActivator;
         MessageBoxes& messageBoxes;
     };
 
     explicit ShellLauncher(Collaborators collaborators);
 
-    // Starts the file's application with the path as its one argument and the
-    // program's own folder as working folder. true when it was started; false
-    // once the failure's message box has been closed.
+    // Starts the file's application as its desktop entry says: asked over
+    // D-Bus when it is activatable there, otherwise (or when that fails) from
+    // its Exec line with the field codes standing for the file, in a terminal
+    // when the entry asks for one, in the entry's working folder or else the
+    // program's own folder. true when it was started; false once the
+    // failure's message box has been closed.
     bool RelShellExecute(const std::string& path);
 
 private:
     void ShowPlainMessage(const std::string& text);
+    void ShowStartFailure(const std::string& path, int launchResult, const std::string& executable);
 
     Collaborators collaborators_;
 };

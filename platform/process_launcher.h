@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -18,8 +19,9 @@ inline constexpr int Started = 33;
 }  // namespace launch_result
 
 struct LaunchRequest {
-    std::string executable;     // a path, or a bare name looked up in PATH
-    std::string argument;       // handed to the program as its one argument, verbatim
+    // The program (a path, or a bare name looked up in PATH) and then its
+    // arguments, each handed over verbatim.
+    std::vector<std::string> arguments;
     std::string workingFolder;  // the started program's current folder
 };
 

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 extern char** environ;
 
 namespace velmora {
@@ -170,9 +173,15 @@ int PosixProcessLauncher::Launch(const LaunchRequest& request)
     if (report.error() != 0) {
         return LaunchResultOf(report.error());
     }
-    std::string executable = request.executable;
-    std::string argument = request.argument;
-    char* const argv[] = {executable.data(), argument.data(), nullptr};
+    if (request.arguments.empty()) {
+        return launch_result::FileNotFound;
+    }
+    std::vector<std::string> arguments = request.arguments;
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
 
     pid_t intermediate = 0;
     int forkError = 0;
@@ -180,7 +189,7 @@ int PosixProcessLauncher::Launch(const LaunchRequest& request)
         const BlockedSignals blocked;
         intermediate = fork();
         if (intermediate == 0) {
-            RunIntermediate(settings, argv, report.writeEnd());
+            RunIntermediate(settings, argv.data(), report.writeEnd());
         }
         forkError = errno;
     }

@@ -1,5 +1,6 @@
 #include "platform/xdg/xdg_classes_root.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
 #include <memory>
@@ -15,6 +16,17 @@ struct GFreeDeleter {
 struct GObjectDeleter {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
+
+std::string TextOrEmpty(const char* text)
+{
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+std::string OwnedText(gchar* text)
+{
+    const std::unique_ptr<gchar, GFreeDeleter> owned(text);
+    return TextOrEmpty(owned.get());
+}
 
 }  // namespace
 
@@ -35,18 +47,24 @@ std::string XdgClassesRoot::ClassName(const std::string& extension) const
     return type.get();
 }
 
-std::optional<std::string> XdgClassesRoot::OpenCommand(const std::string& className) const
+std::optional<ApplicationEntry> XdgClassesRoot::DefaultApplication(const std::string& className) const
 {
     const std::unique_ptr<GAppInfo, GObjectDeleter> application(
         g_app_info_get_default_for_type(className.c_str(), FALSE));
-    if (!application) {
+    if (!application || !G_IS_DESKTOP_APP_INFO(application.get())) {
         return std::nullopt;
     }
-    const char* commandLine = g_app_info_get_commandline(application.get());
-    if (commandLine == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(commandLine);
+    auto* desktop = G_DESKTOP_APP_INFO(application.get());
+    ApplicationEntry entry;
+    entry.id = TextOrEmpty(g_app_info_get_id(application.get()));
+    entry.exec = OwnedText(g_desktop_app_info_get_string(desktop, G_KEY_FILE_DESKTOP_KEY_EXEC));
+    entry.name = TextOrEmpty(g_app_info_get_name(application.get()));
+    entry.icon = OwnedText(g_desktop_app_info_get_string(desktop, G_KEY_FILE_DESKTOP_KEY_ICON));
+    entry.location = TextOrEmpty(g_desktop_app_info_get_filename(desktop));
+    entry.workingFolder = OwnedText(g_desktop_app_info_get_string(desktop, G_KEY_FILE_DESKTOP_KEY_PATH));
+    entry.terminal = g_desktop_app_info_get_boolean(desktop, G_KEY_FILE_DESKTOP_KEY_TERMINAL) != FALSE;
+    entry.dbusActivatable = g_desktop_app_info_get_boolean(desktop, G_KEY_FILE_DESKTOP_KEY_DBUS_ACTIVATABLE) != FALSE;
+    return entry;
 }
 
 }  // namespace velmora

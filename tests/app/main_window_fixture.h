@@ -11,6 +11,7 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_classes_root.h"
 #include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_hotkey_service.h"
@@ -44,7 +45,8 @@ protected:
     fakes::FakeClipboard clipboard;
     fakes::FakeClassesRoot classesRoot;
     fakes::FakeProcessLauncher processLauncher;
-    AppServices services{boxes, sound, hotkeys, grabber, clipboard, classesRoot, processLauncher};
+    fakes::FakeApplicationActivator applicationActivator;
+    AppServices services{boxes, sound, hotkeys, grabber, clipboard, classesRoot, processLauncher, applicationActivator};
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -8,11 +8,20 @@
 
 namespace velmora::fakes {
 
-// Associations by extension in small letters, as the registry finds them regardless of case.
+// Associations by extension in small letters, as the registry finds them
+// regardless of case; a class without an entry in applications has none.
 class FakeClassesRoot : public ClassesRoot {
 public:
     std::map<std::string, std::string> classes;
-    std::map<std::string, std::string> commands;
+    std::map<std::string, ApplicationEntry> applications;
+
+    // An application whose desktop entry holds only this Exec line.
+    void SetCommand(const std::string& className, const std::string& exec)
+    {
+        ApplicationEntry entry;
+        entry.exec = exec;
+        applications[className] = entry;
+    }
 
     std::string ClassName(const std::string& extension) const override
     {
@@ -26,10 +35,10 @@ public:
         return found == classes.end() ? std::string() : found->second;
     }
 
-    std::optional<std::string> OpenCommand(const std::string& className) const override
+    std::optional<ApplicationEntry> DefaultApplication(const std::string& className) const override
     {
-        const auto found = commands.find(className);
-        return found == commands.end() ? std::nullopt : std::optional<std::string>(found->second);
+        const auto found = applications.find(className);
+        return found == applications.end() ? std::nullopt : std::optional<ApplicationEntry>(found->second);
     }
 };
 

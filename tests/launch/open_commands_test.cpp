@@ -1,5 +1,6 @@
 #include "launch/open_commands.h"
 
+#include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_classes_root.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_launcher.h"
@@ -14,6 +15,7 @@
 namespace velmora {
 namespace {
 
+using fakes::FakeApplicationActivator;
 using fakes::FakeClassesRoot;
 using fakes::FakeMessageBoxes;
 using fakes::FakeProcessLauncher;
@@ -25,15 +27,15 @@ protected:
     {
         classes.classes[".bmp"] = "image/bmp";
         classes.classes[".jpg"] = "image/jpeg";
-        classes.commands["image/bmp"] = "bmp-viewer %f";
-        classes.commands["image/jpeg"] = "jpeg-viewer %f";
+        classes.SetCommand("image/bmp", "bmp-viewer %f");
+        classes.SetCommand("image/jpeg", "jpeg-viewer %f");
     }
 
     std::vector<std::string> OpenedPaths() const
     {
         std::vector<std::string> paths;
         for (const LaunchRequest& request : processes.requests) {
-            paths.push_back(request.argument);
+            paths.push_back(request.arguments.back());
         }
         std::sort(paths.begin(), paths.end());
         return paths;
@@ -43,7 +45,8 @@ protected:
     FakeProcessLauncher processes;
     FakeMessageBoxes boxes;
     FakeSystemSound sound;
-    ShellLauncher launcher{{classes, processes, boxes}};
+    FakeApplicationActivator activator;
+    ShellLauncher launcher{{classes, processes, activator, boxes}};
 };
 
 TEST_F(OpenCommandsTest, OpenLastFileJoinsTheFolderShownNowOrBeepsBeforeTheFirstCapture)
@@ -135,7 +138,7 @@ TEST_F(OpenAllFilesTest, JoinsAFolderThatEndsInASlashWithoutASecondOne)
 
 TEST_F(OpenAllFilesTest, GoesOnAfterEachFailureMessage)
 {
-    classes.commands.erase("image/bmp");
+    classes.applications.erase("image/bmp");
 
     OpenAllFiles(launcher, folder.path().string(), [] {});
 

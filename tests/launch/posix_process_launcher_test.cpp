@@ -44,7 +44,7 @@ protected:
         test::WriteFile(path,
                         "#!/bin/sh\n"
                         "record='" + (folder.path() / "record").string() + "'\n"
-                        "{ echo \"$#\"; printf '%s\\n' \"$1\"; pwd; "
+                        "{ echo \"$#\"; printf '%s\\n' \"$@\"; pwd; "
                         // Read by the shell itself: a child would race the shell's own
                         // blocking of signals while it waits.
                         "while read -r name value; do case $name in SigBlk:|SigIgn:) echo \"$name $value\";; esac;"
@@ -57,14 +57,14 @@ protected:
 
     int Launch(const std::string& executable, const std::string& argument = "capt_001.BMP")
     {
-        return launcher.Launch({executable, argument, folder.path().string()});
+        return launcher.Launch({{executable, argument}, folder.path().string()});
     }
 
     test::TemporaryFolder folder;
     PosixProcessLauncher launcher;
 };
 
-TEST_F(PosixProcessLauncherTest, StartsTheProgramWithOneVerbatimArgumentInTheWorkingFolder)
+TEST_F(PosixProcessLauncherTest, StartsTheProgramWithItsVerbatimArgumentsInTheWorkingFolder)
 {
     const fs::path recorder = WriteRecorder(folder.path() / "bin" / "my viewer");
     const fs::path workingFolder = folder.path() / "work folder";
@@ -76,19 +76,23 @@ TEST_F(PosixProcessLauncherTest, StartsTheProgramWithOneVerbatimArgumentInTheWor
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
 
-    const int result = launcher.Launch({recorder.string(), argument, workingFolder.string()});
+    const int result = launcher.Launch({{recorder.string(), "--single", "", argument}, workingFolder.string()});
     sigaction(SIGPIPE, &previous, nullptr);
 
     EXPECT_GT(result, launch_result::FailureLimit);
     EXPECT_TRUE(HasNoChildren());
     ASSERT_TRUE(AppearsSoon(folder.path() / "record"));
     std::istringstream record(test::ReadFile(folder.path() / "record"));
-    std::string count, received, workedIn, blocked, ignored;
+    std::string count, option, empty, received, workedIn, blocked, ignored;
     std::getline(record, count);
+    std::getline(record, option);
+    std::getline(record, empty);
     std::getline(record, received);
     std::getline(record, workedIn);
     record >> blocked >> blocked >> ignored >> ignored;
-    EXPECT_EQ(count, "1");
+    EXPECT_EQ(count, "3");
+    EXPECT_EQ(option, "--single");
+    EXPECT_EQ(empty, "");
     EXPECT_EQ(received, argument);
     EXPECT_EQ(workedIn, workingFolder.string());
     EXPECT_EQ(std::stoull(blocked, nullptr, 16), 0u);

@@ -1,54 +1,110 @@
 #include "launch/shell_launcher.h"
 
 #include "platform/program_folder.h"
+#include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_classes_root.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_launcher.h"
-#include "tests/fakes/fake_system_sound.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
+using fakes::FakeApplicationActivator;
 using fakes::FakeClassesRoot;
 using fakes::FakeMessageBoxes;
 using fakes::FakeProcessLauncher;
+using Arguments = std::vector<std::string>;
+
+const std::string kPath = "/home/u/my shots/capt_001.BMP";
+const std::string kUri = "file:///home/u/my%20shots/capt_001.BMP";
 
 class ShellLauncherTest : public testing::Test {
 protected:
     ShellLauncherTest()
     {
         classes.classes[".bmp"] = "image/bmp";
-        classes.commands["image/bmp"] = "\"/opt/image tools/viewer\" --single %f";
+        classes.SetCommand("image/bmp", "\"/opt/image tools/viewer\" --single %f");
+    }
+
+    ApplicationEntry& Viewer() { return classes.applications["image/bmp"]; }
+
+    void ExpectOneStart(const Arguments& arguments, const std::string& workingFolder)
+    {
+        ASSERT_EQ(processes.requests.size(), 1u);
+        EXPECT_EQ(processes.requests[0].arguments, arguments);
+        EXPECT_EQ(processes.requests[0].workingFolder, workingFolder);
     }
 
     FakeClassesRoot classes;
     FakeProcessLauncher processes;
+    FakeApplicationActivator activator;
     FakeMessageBoxes boxes;
-    ShellLauncher launcher{{classes, processes, boxes}};
+    ShellLauncher launcher{{classes, processes, activator, boxes}};
 };
 
-TEST_F(ShellLauncherTest, StartsTheAssociatedExecutableWithThePathAsItsOnlyArgument)
+TEST_F(ShellLauncherTest, StartsTheExecLineWithItsFixedArgumentsAndThePath)
 {
-    const std::string path = "/home/u/my shots/capt_001.BMP";
+    Viewer().exec = "env LANG=C \"/opt/image tools/viewer\" --single %f";
 
-    EXPECT_TRUE(launcher.RelShellExecute(path));
+    EXPECT_TRUE(launcher.RelShellExecute(kPath));
 
-    ASSERT_EQ(processes.requests.size(), 1u);
-    EXPECT_EQ(processes.requests[0].executable, "/opt/image tools/viewer");
-    EXPECT_EQ(processes.requests[0].argument, path);
-    EXPECT_EQ(processes.requests[0].workingFolder, ProgramFolder());
+    ExpectOneStart({"env", "LANG=C", "/opt/image tools/viewer", "--single", kPath}, ProgramFolder());
+    EXPECT_TRUE(activator.opened.empty());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ShellLauncherTest, FillsTheEntrysOwnFieldsAndHonoursItsWorkingFolderAndTerminal)
+{
+    Viewer() = {.id = "org.example.Viewer.desktop",
+                .exec = "viewer %i %c %k %u",
+                .name = "画像ビューア",
+                .icon = "viewer-icon",
+                .location = "/usr/share/applications/org.example.Viewer.desktop",
+                .workingFolder = "/srv/viewer",
+                .terminal = true,
+                .dbusActivatable = false};
+
+    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+
+    ExpectOneStart({"x-terminal-emulator", "-e", "viewer", "--icon", "viewer-icon", "画像ビューア",
+                    "/usr/share/applications/org.example.Viewer.desktop", kUri},
+                   "/srv/viewer");
+}
+
+TEST_F(ShellLauncherTest, AsksADBusActivatableApplicationAndFallsBackToItsExecLine)
+{
+    Viewer().id = "org.example.Viewer.desktop";
+    Viewer().dbusActivatable = true;
+
+    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+    EXPECT_EQ(activator.opened, (std::vector<std::pair<std::string, std::string>>{{"org.example.Viewer.desktop", kUri}}));
+    EXPECT_TRUE(processes.requests.empty());
+
+    // The bus cannot start it: the Exec line is the way in.
+    activator.accepts = false;
+    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+    ExpectOneStart({"/opt/image tools/viewer", "--single", kPath}, ProgramFolder());
+
+    // Without an Exec line nothing else can start it.
+    processes.requests.clear();
+    Viewer().exec.clear();
+    EXPECT_FALSE(launcher.RelShellExecute(kPath));
+    EXPECT_TRUE(processes.requests.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "'" + kPath + "'を起動できません！\r\n\r\n");
 }
 
 TEST_F(ShellLauncherTest, ReportsAFileWithoutApplicationAndStartsNothing)
 {
-    classes.classes[".gif"] = "image/gif";  // a class without open command
+    classes.classes[".gif"] = "image/gif";  // a class without application
     classes.classes[".jpg"] = "image/jpeg";
-    classes.commands["image/jpeg"] = "\"/opt/open quote";
+    classes.SetCommand("image/jpeg", "\"/opt/open quote %f");
+    classes.classes[".jpe"] = "image/x-jpe";
+    classes.SetCommand("image/x-jpe", "viewer %x %f");  // a field code nobody knows
 
-    for (const std::string path : {"/s/capt_001.png", "/s/capt_001.gif", "/s/capt_001.jpg", "/s/capt"}) {
+    for (const std::string path : {"/s/capt_001.png", "/s/capt_001.gif", "/s/capt_001.jpg", "/s/a.jpe", "/s/capt"}) {
         boxes.shown.clear();
 
         EXPECT_FALSE(launcher.RelShellExecute(path)) << path;
@@ -59,6 +115,7 @@ TEST_F(ShellLauncherTest, ReportsAFileWithoutApplicationAndStartsNothing)
         EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
     }
     EXPECT_TRUE(processes.requests.empty());
+    EXPECT_TRUE(activator.opened.empty());
 }
 
 struct FailureCase {
