@@ -1,7 +1,6 @@
 #pragma once
 
-// The version number, written once; the texts below and `velmora --version` show it.
-#define VELMORA_VERSION_NUMBER "3.00"
+#include "app/version_number.h"
 
 namespace velmora {
 
