@@ -11,12 +11,12 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/message_log.h"
+#include "app/session_platform.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/ui_font.h"
-#include "platform/x11/x11_platform.h"
 #include "platform/xdg/xdg_classes_root.h"
 
 int main(int argc, char** argv)
@@ -30,9 +30,9 @@ int main(int argc, char** argv)
     }
 
     // The back ends, made in this one place and handed to the windows.
-    std::unique_ptr<X11Platform> x11;
+    std::unique_ptr<Platform> platform;
     try {
-        x11 = X11Platform::Open();
+        platform = OpenSessionPlatform(CurrentSessionKind());
     } catch (const std::exception& error) {
         std::cerr << "velmora: " << error.what() << '\n';
         return 1;
@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     const XdgClassesRoot classesRoot;
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
-    const AppServices services{messageBoxes, x11->Sound(), x11->Hotkeys(), x11->Grabber(),
-                               clipboard,    classesRoot,  processLauncher, applicationActivator};
+    const AppServices services{messageBoxes, platform->Sound(), platform->Hotkeys(), platform->Grabber(),
+                               clipboard,    classesRoot,       processLauncher,     applicationActivator};
 
     std::unique_ptr<TfrmMain> frmMain;
     try {

@@ -3,9 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/hotkey_service.h"
-#include "platform/screen_grabber.h"
-#include "platform/system_sound.h"
+#include "platform/platform.h"
 
 namespace velmora {
 
@@ -17,20 +15,18 @@ struct X11Options {
 };
 
 // The X11 back ends of the platform interfaces, on one connection of their own.
-class X11Platform {
+class X11Platform : public Platform {
 public:
     // Needs no Qt application yet, so that a missing display can be reported
     // before the toolkit tries it. Throws PlatformError "cannot open display ...".
     static std::unique_ptr<X11Platform> Open(const X11Options& options = {});
-    ~X11Platform();
+    ~X11Platform() override;
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
 
-    ScreenGrabber& Grabber();
-    SystemSound& Sound();
-    // Made at the first call, which needs the Qt application: its event loops
-    // (the main one, a dialog's, a message box's) deliver the presses.
-    HotkeyService& Hotkeys();
+    ScreenGrabber& Grabber() override;
+    SystemSound& Sound() override;
+    HotkeyService& Hotkeys() override;
 
 private:
     struct Parts;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/session_kind.h"
+
+namespace velmora {
+
+// The session's kind from this process's environment.
+SessionKind CurrentSessionKind();
+
+// Opens the back end for the session. Needs no Qt application yet, so that a
+// session it cannot reach is reported before the toolkit tries it. Throws
+// PlatformError.
+std::unique_ptr<Platform> OpenSessionPlatform(SessionKind kind);
+
+}  // namespace velmora
