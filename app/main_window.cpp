@@ -80,7 +80,8 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
       services_(services),
       launcher_({services.classesRoot, services.processLauncher, services.applicationActivator,
                  services.messageBoxes}),
-      dispatcher_([this](int32_t id) { WMHotKey(id); })
+      dispatcher_([this](int32_t id) { WMHotKey(id); }),
+      flash_(services.screenGrabber)
 {
     BuildDesign();
     ConnectHandlers();
@@ -206,6 +207,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     // A store that refuses the settings keeps the window open, so nothing is lost unseen.
     if (RunReportingErrors(services_.messageBoxes, [this] { FormClose(); })) {
+        // The window manager learns that the window no longer wants attention
+        // before the window leaves the screen.
+        flash_.Stop();
         event->accept();
     } else {
         event->ignore();
@@ -323,7 +327,7 @@ void TfrmMain::CaptureAndSave(int32_t id)
 {
     RunReportingErrors(services_.messageBoxes, [&] {
         velmora::CaptureAndSave(static_cast<CaptureTarget>(id), *this,
-                                {services_.screenGrabber, services_.systemSound, services_.clipboard});
+                                {services_.screenGrabber, services_.systemSound, services_.clipboard, flash_});
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include "app/app_services.h"
+#include "capture/caption_flash.h"
 #include "capture/capture_host.h"
 #include "hotkeys/hotkey_dispatcher.h"
 #include "launch/shell_launcher.h"
@@ -176,6 +177,8 @@ private:
     ShellLauncher launcher_;
     // Presses wait here while the window is being built or a capture runs.
     HotkeyDispatcher dispatcher_;
+    // The caption flash after each capture, which runs on while presses are handled.
+    CaptionFlash flash_;
     std::optional<QPoint> framePositionToApply_;
 };
 

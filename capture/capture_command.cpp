@@ -1,10 +1,8 @@
 #include "capture/capture_command.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "capture/bmp_file.h"
 #include "capture/capture_bitmap.h"
@@ -118,18 +116,7 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     host.SetLastSaveFileText(name);
     host.AdvanceNextFileNumber();
     services.sound.MessageBeep();
-    FlashNotify(services.screen, host.MainWindowHandle(), 3, 0.25f);
-}
-
-void FlashNotify(ScreenGrabber& screen, WindowHandle window, int32_t count, float duration)
-{
-    const auto pause = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<float>(duration));
-    for (int32_t i = 0; count >= 0 && i <= count; ++i) {
-        screen.FlashWindow(window, true);
-        std::this_thread::sleep_until(std::chrono::steady_clock::now() + pause);
-    }
-    screen.FlashWindow(window, false);
+    services.flash.FlashNotify(host.MainWindowHandle(), 3, 0.25f);
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "capture/capture_command.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -7,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/platform_error.h"
 
 namespace velmora {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr WindowHandle kRoot{1};
 constexpr WindowHandle kActive{2};
@@ -39,6 +45,7 @@ public:
         if (vanishBeforeGrab) {
             return std::nullopt;
         }
+        busyAtGrab = busy != nullptr && *busy;
         ScreenImage image;
         image.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
         image.width = area.Width();
@@ -49,6 +56,7 @@ public:
     void FlashWindow(WindowHandle window, bool invert) override
     {
         flashes.push_back(window == kMainWindow ? invert : !invert);
+        flashTimes.push_back(Clock::now());
     }
 
     WindowHandle foreground = kActive;
@@ -56,7 +64,11 @@ public:
     std::optional<ScreenPoint> pointer = ScreenPoint{3, 3};
     WindowHandle underPointer = WindowHandle::None;
     bool vanishBeforeGrab = false;
+    // The host's busy cursor, as the grab sees it.
+    const bool* busy = nullptr;
+    bool busyAtGrab = false;
     std::vector<bool> flashes;
+    std::vector<Clock::time_point> flashTimes;
 
 private:
     std::vector<uint32_t> pixels_;
@@ -114,10 +126,22 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         host.folder = folder_.string();
+        screen.busy = &host.busy;
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void Capture(CaptureTarget target) { CaptureAndSave(target, host, {screen, sound, clipboard}); }
+    void Capture(CaptureTarget target) { CaptureAndSave(target, host, {screen, sound, clipboard, flash}); }
+
+    // Runs the event loop until the flash has ended, for at most five seconds.
+    void WaitOutFlash()
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+        while (flash.Running() && Clock::now() < deadline) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
 
     std::vector<uint8_t> SavedFile(const std::string& name) const
     {
@@ -125,9 +149,14 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    int argc_ = 1;
+    char name_[8] = "capture";
+    char* argv_[1] = {name_};
+    QCoreApplication application_{argc_, argv_};
     FakeScreen screen;
     CountingSound sound;
     RecordingClipboard clipboard;
+    CaptionFlash flash{screen};
     FakeHost host;
     std::filesystem::path folder_;
 };
@@ -137,6 +166,10 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     host.folder += "/";
     host.afterOpen = true;
     Capture(CaptureTarget::FullScreen);
+    // The capture returns once the flash has begun; the event loop runs the rest.
+    EXPECT_EQ(screen.flashes, std::vector<bool>{true});
+    EXPECT_TRUE(screen.busyAtGrab);
+    WaitOutFlash();
 
     const std::vector<uint8_t> file = SavedFile("capt_001.BMP");
     ASSERT_EQ(file.size(), 54u + 8 * 6 * 3);
@@ -148,6 +181,9 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
     EXPECT_EQ(sound.beeps, 2);
     EXPECT_EQ(screen.flashes, (std::vector<bool>{true, true, true, true, false}));
+    for (size_t i = 1; i < screen.flashTimes.size(); ++i) {
+        EXPECT_GE(screen.flashTimes[i] - screen.flashTimes[i - 1], std::chrono::milliseconds(245)) << i;
+    }
     EXPECT_FALSE(host.busy);
 }
 
@@ -181,7 +217,8 @@ TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
         CountingSound quietSound;
         FakeHost quietHost;
         quietHost.folder = host.folder;
-        CaptureAndSave(c.target, quietHost, {quietScreen, quietSound, clipboard});
+        CaptionFlash quietFlash(quietScreen);
+        CaptureAndSave(c.target, quietHost, {quietScreen, quietSound, clipboard, quietFlash});
         EXPECT_EQ(quietSound.beeps, 1) << c.what;
         EXPECT_TRUE(quietScreen.flashes.empty()) << c.what;
         EXPECT_EQ(quietHost.advanced, 0) << c.what;
@@ -252,16 +289,6 @@ TEST_F(CaptureCommandTest, ABmpCaptureIsTheSameFileWhetherOrNotTheClipboardTakes
         EXPECT_FALSE(SavedFile("direct.BMP").empty());
         EXPECT_EQ(SavedFile("direct.BMP"), SavedFile("through_bitmap.BMP")) << BitsPerPixel(depth) << " bits";
     }
-}
-
-TEST(FlashNotify, ANegativeCountOnlyRestoresTheNormalLook)
-{
-    FakeScreen screen;
-    FlashNotify(screen, kMainWindow, -1, 0.001f);
-    EXPECT_EQ(screen.flashes, std::vector<bool>{false});
-    screen.flashes.clear();
-    FlashNotify(screen, kMainWindow, 0, 0.001f);
-    EXPECT_EQ(screen.flashes, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

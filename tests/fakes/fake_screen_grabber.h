@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -10,7 +12,8 @@
 
 namespace velmora::fakes {
 
-// A screen of one colour with windows at given rectangles; records the flashes.
+// A screen of one colour with windows at given rectangles; records the grabs
+// and the flashes with their times.
 class FakeScreenGrabber : public ScreenGrabber {
 public:
     FakeScreenGrabber()
@@ -32,6 +35,9 @@ public:
     std::optional<ScreenImage> GrabScreenArea(WindowHandle, const ScreenRect& area) override
     {
         grabs.push_back(area);
+        if (onGrab) {
+            onGrab();
+        }
         const size_t width = static_cast<size_t>(std::max(area.Width(), 0));
         const size_t height = static_cast<size_t>(std::max(area.Height(), 0));
         pixels_.assign(width * height, colour);
@@ -43,11 +49,15 @@ public:
         return image;
     }
 
-    void FlashWindow(WindowHandle window, bool invert) override { flashes.push_back({window, invert}); }
+    void FlashWindow(WindowHandle window, bool invert) override
+    {
+        flashes.push_back({window, invert, std::chrono::steady_clock::now()});
+    }
 
     struct Flash {
         WindowHandle window;
         bool invert;
+        std::chrono::steady_clock::time_point when;
     };
 
     WindowHandle desktop = static_cast<WindowHandle>(1);
@@ -57,6 +67,8 @@ public:
     std::map<WindowHandle, ScreenRect> windows;
     uint32_t colour = 0x00FFFFFF;
     std::vector<ScreenRect> grabs;
+    // Runs at each grab, while the capture is under way.
+    std::function<void()> onGrab;
     std::vector<Flash> flashes;
 
 private:

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QObject>
+#include <QTimer>
+
+#include "platform/screen_grabber.h"
+
+namespace velmora {
+
+// The caption flash that tells the user a capture has happened, driven by the
+// event loop so that a press made meanwhile is captured at once.
+class CaptionFlash : public QObject {
+public:
+    explicit CaptionFlash(ScreenGrabber& screen);
+    // A running flash ends in the normal look.
+    ~CaptionFlash() override;
+    CaptionFlash(const CaptionFlash&) = delete;
+    CaptionFlash& operator=(const CaptionFlash&) = delete;
+
+    // Switches the window's look now and then every duration seconds, count + 1
+    // times in all, and sets it back to normal duration seconds after the last
+    // switch. A flash already running starts afresh. A negative count only
+    // sets the normal look.
+    void FlashNotify(WindowHandle window, int32_t count, float duration);
+    // Ends a running flash in the normal look at once; before its window goes.
+    void Stop();
+    bool Running() const { return timer_.isActive(); }
+
+private:
+    void Step();
+
+    ScreenGrabber& screen_;
+    QTimer timer_;
+    WindowHandle window_ = WindowHandle::None;
+    int32_t switchesLeft_ = 0;
+};
+
+}  // namespace velmora

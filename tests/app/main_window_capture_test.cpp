@@ -1,0 +1,105 @@
+// Presses reaching the main window: when they run, and what the window shows
+// while a capture runs and after it.
+#include <filesystem>
+#include <optional>
+
+#include <QApplication>
+#include <QCursor>
+#include <QTemporaryDir>
+
+#include "tests/app/main_window_fixture.h"
+#include "tests/support/wait_until.h"
+
+namespace velmora::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kFullScreen = 100;
+
+class MainWindowCaptureTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(saveFolder_.isValid());
+    }
+    fs::path SaveFolder() const { return saveFolder_.path().toStdString(); }
+    void StoreSaveFolder(const fs::path& folder) const
+    {
+        WriteStore("[Setting]\r\nSaveFolder=" + folder.string() + "\r\nAfterPreview=0\r\n");
+    }
+
+private:
+    QTemporaryDir saveFolder_;
+};
+
+TEST_F(MainWindowCaptureTest, APressWhileAMessageBoxIsOpenRunsOnceTheBoxIsClosed)
+{
+    struct Case {
+        const char* what;
+        bool startUpBox;  // else the box of a capture that cannot save
+    };
+    for (const Case& c : {Case{"start-up box", true}, Case{"capture's box", false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        boxes.shown.clear();
+        grabber.grabs.clear();
+        hotkeys = {};
+        const fs::path folder = c.startUpBox ? SaveFolder() : SaveFolder() / "missing";
+        StoreSaveFolder(folder);
+        if (c.startUpBox) {
+            // The window-under-the-mouse key is taken: its box opens while the window is being built.
+            hotkeys.taken.insert({0, 123});
+        }
+        std::optional<size_t> grabsWhileOpen;
+        boxes.onShow = [&](const auto&) {
+            if (!grabsWhileOpen) {
+                EXPECT_TRUE(hotkeys.Press(kFullScreen));
+                grabsWhileOpen = grabber.grabs.size();
+            }
+        };
+        MakeWindow();
+        ShowWindow();
+        if (!c.startUpBox) {
+            ASSERT_TRUE(hotkeys.Press(kFullScreen));
+        }
+        ASSERT_TRUE(grabsWhileOpen.has_value());
+        EXPECT_EQ(*grabsWhileOpen, c.startUpBox ? 0u : 1u);
+        EXPECT_TRUE(WaitUntil([&] { return grabber.grabs.size() == (c.startUpBox ? 1u : 2u); }));
+        if (c.startUpBox) {
+            EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder / "capt_001.BMP"); }));
+        } else {
+            EXPECT_EQ(boxes.shown.size(), 2u);
+        }
+    }
+}
+
+TEST_F(MainWindowCaptureTest, ACaptureShowsTheBusyCursorAndClosingEndsItsFlashAtOnce)
+{
+    StoreSaveFolder(SaveFolder());
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    std::optional<Qt::CursorShape> cursorAtGrab;
+    grabber.onGrab = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        cursorAtGrab = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+    };
+    ASSERT_TRUE(hotkeys.Press(kFullScreen));
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(SaveFolder() / "capt_001.BMP"); }));
+    EXPECT_EQ(cursorAtGrab, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The flash goes on after the capture until the window closes.
+    ASSERT_FALSE(grabber.flashes.empty());
+    EXPECT_TRUE(grabber.flashes.back().invert);
+    frmMain.close();
+    const size_t steps = grabber.flashes.size();
+    ASSERT_FALSE(grabber.flashes.back().invert);
+    EXPECT_EQ(grabber.flashes.back().window, grabber.flashes.front().window);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_EQ(grabber.flashes.size(), steps);
+}
+
+}  // namespace
+}  // namespace velmora::test_support
