@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/platform_error.h"
-#include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_pixel_rows.h"
 
 namespace velmora {
@@ -32,15 +31,10 @@ bool operator==(const ScreenRect& a, const ScreenRect& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// _NET_WM_STATE client message actions.
-constexpr long kStateRemove = 0;
-constexpr long kStateAdd = 1;
-constexpr long kSourceApplication = 1;
-
 }  // namespace
 
 X11ScreenGrabber::X11ScreenGrabber(X11Connection& connection, bool useSharedMemory)
-    : connection_(connection), tree_(connection), reader_(connection, useSharedMemory)
+    : connection_(connection), tree_(connection), reader_(connection, useSharedMemory), attention_(connection)
 {
 }
 
@@ -140,33 +134,11 @@ ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect&
 
 void X11ScreenGrabber::FlashWindow(WindowHandle window, bool invert)
 {
-    Display* display = connection_.Get();
-    const Window target = ToWindow(window);
-    X11ErrorTrap trap(display);
-    XWMHints* current = XGetWMHints(display, target);
-    XWMHints hints{};
-    if (current != nullptr) {
-        hints = *current;
-        XFree(current);
+    if (invert) {
+        attention_.Request(ToWindow(window));
+    } else {
+        attention_.Withdraw(ToWindow(window));
     }
-    if (trap.Failed()) {
-        return;
-    }
-    const bool urgent = invert && (hints.flags & XUrgencyHint) == 0;
-    hints.flags = urgent ? (hints.flags | XUrgencyHint) : (hints.flags & ~XUrgencyHint);
-    XSetWMHints(display, target, &hints);
-
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = target;
-    message.xclient.message_type = connection_.AtomNamed("_NET_WM_STATE");
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = urgent ? kStateAdd : kStateRemove;
-    message.xclient.data.l[1] = static_cast<long>(connection_.AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION"));
-    message.xclient.data.l[3] = kSourceApplication;
-    XSendEvent(display, connection_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-    // A window that went away meanwhile has nothing left to flash.
-    static_cast<void>(trap.SyncFailed());
 }
 
 }  // namespace velmora

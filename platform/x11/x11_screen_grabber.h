@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/screen_grabber.h"
+#include "platform/x11/x11_attention.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen_reader.h"
 #include "platform/x11/x11_window_tree.h"
@@ -20,8 +21,8 @@ public:
     std::optional<ScreenRect> GetWindowRect(WindowHandle window) override;
     // Throws PlatformError when the server refuses to give the screen's pixels.
     std::optional<ScreenImage> GrabScreenArea(WindowHandle window, const ScreenRect& area) override;
-    // The urgency hint and _NET_WM_STATE_DEMANDS_ATTENTION, which desktops show
-    // by flashing the window's caption or task-bar entry.
+    // The window asks for attention, which the window manager shows in its own
+    // rhythm (X11Attention), from the first switch of a flash until the normal look.
     void FlashWindow(WindowHandle window, bool invert) override;
 
 private:
@@ -31,6 +32,7 @@ private:
     X11Connection& connection_;
     X11WindowTree tree_;
     X11ScreenReader reader_;
+    X11Attention attention_;
     // The area for images that cannot be shown straight from the reader's:
     // partly off the screen (black there) or in another pixel layout.
     std::vector<uint32_t> composed_;

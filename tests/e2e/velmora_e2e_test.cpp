@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -14,6 +15,8 @@
 #include "tests/support/wait_until.h"
 
 // After the project's headers: Xlib's macros clash with their names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace velmora::test_support {
@@ -60,6 +63,35 @@ bool AllPixelsAre(const QImage& image, uint32_t rgb)
         }
     }
     return !image.isNull();
+}
+
+// The window that the running window manager names on the root window as its
+// own, or 0: a window manager that has gone takes its windows with it.
+unsigned long WindowManagerCheckWindow(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    unsigned long named = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
+        named = *reinterpret_cast<const unsigned long*>(data);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return named;
+}
+
+bool WindowManagerRunning(Display* display)
+{
+    const unsigned long check = WindowManagerCheckWindow(display, DefaultRootWindow(display));
+    XWindowAttributes attributes{};
+    return check != 0 && XGetWindowAttributes(display, check, &attributes) != 0 &&
+           WindowManagerCheckWindow(display, check) == check;
 }
 
 class VelmoraEndToEnd : public testing::Test {
@@ -198,6 +230,22 @@ TEST_F(VelmoraEndToEnd, AltPrintScreenSavesTheActiveWindowWithItsFrame)
     display.TapKey(XK_Print, {XK_Alt_L});
     ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24)));
     EXPECT_GT(frame.Height(), 80);
+}
+
+TEST_F(VelmoraEndToEnd, ClosingDuringTheCaptionFlashLeavesTheWindowManagerRunning)
+{
+    // Another window is active, so the window manager flashes Velmora's.
+    const XWindowId window = display.CreateWindow("active", kTestWindowPlace, 120, 80, kRed);
+    Start();
+    ASSERT_TRUE(WindowManagerRunning(display.Get()));
+    ASSERT_TRUE(display.Activate(window));
+    const ScreenRect frame = display.FrameRect(window);
+    display.TapKey(XK_Print, {XK_Alt_L});
+    ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24)));
+    ASSERT_TRUE(velmora->Close());
+    // A blink timer that the window manager left running fires within its period.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(WindowManagerRunning(display.Get()));
 }
 
 TEST_F(VelmoraEndToEnd, ASecondInstanceReportsAllThreeHotkeysTakenInOrder)

@@ -1,7 +1,10 @@
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/x11/x11_attention.h"
 #include "platform/x11/x11_platform.h"
 #include "tests/support/test_display.h"
 #include "tests/support/wait_until.h"
@@ -18,7 +21,7 @@ protected:
     std::unique_ptr<X11Platform> platform = X11Platform::Open();
 };
 
-TEST_F(X11AttentionTest, FlashInvertsTheAttentionStateAndFalseRestoresIt)
+TEST_F(X11AttentionTest, AFlashAsksForAttentionOnceAndTheNormalLookWithdrawsItBeforeReturning)
 {
     const auto window = client.CreateWindow("Velmora flashing", {100, 100}, 200, 120, 0x808080);
     const auto other = client.CreateWindow("Velmora focused", {400, 100}, 200, 120, 0x404040);
@@ -27,16 +30,22 @@ TEST_F(X11AttentionTest, FlashInvertsTheAttentionStateAndFalseRestoresIt)
     const auto flashed = [&] { return client.IsUrgent(window) && client.DemandsAttention(window); };
     const auto normal = [&] { return !client.IsUrgent(window) && !client.DemandsAttention(window); };
 
+    // Later switches of a flash keep the request: toggling it is what crashes openbox.
     grabber.FlashWindow(HandleOf(window), true);
-    EXPECT_TRUE(WaitUntil(flashed));
+    ASSERT_TRUE(WaitUntil(flashed));
     grabber.FlashWindow(HandleOf(window), true);
-    EXPECT_TRUE(WaitUntil(normal));
+    EXPECT_FALSE(WaitUntil(normal, std::chrono::milliseconds(300)));
+    // Withdrawn, and seen so by the window manager, when the call returns.
+    grabber.FlashWindow(HandleOf(window), false);
+    EXPECT_TRUE(normal());
+    // Not asked for again until the window manager's own blinking has surely ended.
+    grabber.FlashWindow(HandleOf(window), true);
+    EXPECT_FALSE(WaitUntil(flashed, std::chrono::milliseconds(300)));
+    std::this_thread::sleep_for(X11Attention::kRest);
     grabber.FlashWindow(HandleOf(window), true);
     EXPECT_TRUE(WaitUntil(flashed));
     grabber.FlashWindow(HandleOf(window), false);
-    EXPECT_TRUE(WaitUntil(normal));
-    grabber.FlashWindow(HandleOf(window), false);
-    EXPECT_TRUE(WaitUntil(normal));
+    EXPECT_TRUE(normal());
 }
 
 TEST_F(X11AttentionTest, BeepLeavesTheConnectionUsable)

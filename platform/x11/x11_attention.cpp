@@ -1,0 +1,107 @@
+#include "platform/x11/x11_attention.h"
+
+#include <thread>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace velmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// _NET_WM_STATE client message actions.
+constexpr long kStateRemove = 0;
+constexpr long kStateAdd = 1;
+constexpr long kSourceApplication = 1;
+
+// How long a withdrawal waits for the window manager to drop the state.
+constexpr auto kWindowManagerWait = std::chrono::milliseconds(250);
+
+}  // namespace
+
+X11Attention::X11Attention(X11Connection& connection) : connection_(connection) {}
+
+void X11Attention::Request(Window window)
+{
+    if (requested_ == window) {
+        return;
+    }
+    if (requested_ != 0) {
+        Withdraw(requested_);
+    }
+    if (withdrawnAt_ != Clock::time_point{} && Clock::now() - withdrawnAt_ < kRest) {
+        return;
+    }
+    Set(window, true);
+    requested_ = window;
+}
+
+void X11Attention::Withdraw(Window window)
+{
+    if (requested_ != window) {
+        return;
+    }
+    requested_ = 0;
+    Set(window, false);
+    const Clock::time_point deadline = Clock::now() + kWindowManagerWait;
+    while (WindowManagerShowsAttention(window) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    withdrawnAt_ = Clock::now();
+}
+
+void X11Attention::Set(Window window, bool wanted)
+{
+    Display* display = connection_.Get();
+    X11ErrorTrap trap(display);
+    XWMHints* current = XGetWMHints(display, window);
+    XWMHints hints{};
+    if (current != nullptr) {
+        hints = *current;
+        XFree(current);
+    }
+    if (trap.Failed()) {
+        return;
+    }
+    hints.flags = wanted ? (hints.flags | XUrgencyHint) : (hints.flags & ~XUrgencyHint);
+    XSetWMHints(display, window, &hints);
+
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = connection_.AtomNamed("_NET_WM_STATE");
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = wanted ? kStateAdd : kStateRemove;
+    message.xclient.data.l[1] = static_cast<long>(connection_.AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION"));
+    message.xclient.data.l[3] = kSourceApplication;
+    XSendEvent(display, connection_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    // A window that went away meanwhile has nothing left to flash.
+    static_cast<void>(trap.SyncFailed());
+}
+
+bool X11Attention::WindowManagerShowsAttention(Window window)
+{
+    Display* display = connection_.Get();
+    X11ErrorTrap trap(display);
+    Atom type = kNoWindow;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, connection_.AtomNamed("_NET_WM_STATE"), 0, 64, False,
+                                          XA_ATOM, &type, &format, &count, &remaining, &data);
+    bool shown = false;
+    if (status == Success && !trap.Failed() && type == XA_ATOM && format == 32 && data != nullptr) {
+        const Atom attention = connection_.AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION");
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            shown = shown || atoms[i] == attention;
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return shown;
+}
+
+}  // namespace velmora
