@@ -14,6 +14,9 @@ desktop-file-utils appstream man-db"
 # manager and a tool that presses its hotkeys.
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"
 
+# Building the Debian package (scripts/package.sh) and checking it.
+VELMORA_PACKAGE_PACKAGES="dpkg-dev debhelper lintian"
+
 # Installs whichever of the named packages are missing.
 velmora_install_packages() {
     local missing=()
