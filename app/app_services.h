@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/application_activator.h"
 #include "platform/classes_root.h"
 #include "platform/clipboard.h"
@@ -22,6 +24,8 @@ struct AppServices {
     const ClassesRoot& classesRoot;
     ProcessLauncher& processLauncher;
     ApplicationActivator& applicationActivator;
+    // The settings file every batch of the store opens.
+    std::string settingsFile;
 };
 
 }  // namespace velmora

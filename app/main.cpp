@@ -18,6 +18,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/ui_font.h"
 #include "platform/xdg/xdg_classes_root.h"
+#include "settings/settings_location.h"
 
 int main(int argc, char** argv)
 {
@@ -48,7 +49,8 @@ int main(int argc, char** argv)
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
     const AppServices services{messageBoxes, platform->Sound(), platform->Hotkeys(), platform->Grabber(),
-                               clipboard,    classesRoot,       processLauncher,     applicationActivator};
+                               clipboard,    classesRoot,       processLauncher,     applicationActivator,
+                               SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;
     try {

@@ -28,7 +28,6 @@
 #include "launch/open_commands.h"
 #include "naming/next_file_name.h"
 #include "naming/save_folder_dialog.h"
-#include "platform/program_folder.h"
 #include "platform/qt/bevel.h"
 #include "platform/qt/control_hints.h"
 #include "platform/qt/error_display.h"
@@ -102,7 +101,8 @@ void TfrmMain::CreateWnd()
     // or while the window is still being built, wait in the dispatcher.
     services_.hotkeys.SetHandler([this](int32_t id) { dispatcher_.OnHotkey(id); });
     const HotkeyTexts texts =
-        RegisterCaptureHotkeys({services_.hotkeys, services_.systemSound, services_.messageBoxes});
+        RegisterCaptureHotkeys(
+        {services_.hotkeys, services_.systemSound, services_.messageBoxes, services_.settingsFile});
     FullScreenKeyText = texts.fullScreen;
     ActiveWindowKeyText = texts.activeWindow;
     MouseWindowKeyText = texts.mouseWindow;
@@ -138,19 +138,19 @@ void TfrmMain::FormCreate()
     SetHint(*this, BannerText);
     StatusBar1->SetText(BannerText);
     {
-        SettingsStore store;
-        MoveFrameTo(store.ReadInteger("Startup", "Left", 20), store.ReadInteger("Startup", "Top", 20));
-        txtSaveFolder->setText(Text(store.ReadString("Setting", "SaveFolder", ProgramFolder())));
-        txtSaveFileHead->setText(Text(store.ReadString("Setting", "FileHeader", "capt_")));
+        const SettingsStore store(services_.settingsFile);
+        MoveFrameTo(store.Read(settings::Left), store.Read(settings::Top));
+        txtSaveFolder->setText(Text(store.Read(settings::SaveFolder)));
+        txtSaveFileHead->setText(Text(store.Read(settings::FileHeader)));
         // The up-down keeps its position within 1..4, and the pattern follows it.
-        udSerNum->SetPosition(ToInt16(store.ReadInteger("Setting", "FileSerNum", 3)));
+        udSerNum->SetPosition(ToInt16(store.Read(settings::FileSerNum)));
         txtSerNum->setText(Text(SerialPattern(udSerNum->Position())));
-        cboFileFormat->setCurrentIndex(FileTypeInRange(store.ReadInteger("Setting", "FileType", 0)));
-        chkCopyClip->setChecked(store.ReadBool("Setting", "CopyClip", false));
-        chkAfterPreview->setChecked(store.ReadBool("Setting", "AfterPreview", true));
-        chkAfterOpen->setChecked(store.ReadBool("Setting", "AfterOpen", false));
+        cboFileFormat->setCurrentIndex(FileTypeInRange(store.Read(settings::FileType)));
+        chkCopyClip->setChecked(store.Read(settings::CopyClip));
+        chkAfterPreview->setChecked(store.Read(settings::AfterPreview));
+        chkAfterOpen->setChecked(store.Read(settings::AfterOpen));
         // A depth without an item checks none, which captures at 24 bits.
-        const int32_t pixelFormat = store.ReadInteger("Setting", "PixelFormat", 0);
+        const int32_t pixelFormat = store.Read(settings::PixelFormat);
         for (int position = 0; position < ColourDepthCount; ++position) {
             ColourDepthItem(position)->setChecked(position == pixelFormat);
         }
@@ -190,17 +190,19 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormClose()
 {
-    SettingsStore store;
-    store.WriteInteger("Startup", "Left", x());
-    store.WriteInteger("Startup", "Top", y());
-    store.WriteString("Setting", "SaveFolder", Text(txtSaveFolder->text()));
-    store.WriteString("Setting", "FileHeader", Text(txtSaveFileHead->text()));
-    store.WriteInteger("Setting", "FileSerNum", udSerNum->Position());
-    store.WriteInteger("Setting", "FileType", cboFileFormat->currentIndex());
-    store.WriteBool("Setting", "CopyClip", chkCopyClip->isChecked());
-    store.WriteBool("Setting", "AfterPreview", chkAfterPreview->isChecked());
-    store.WriteBool("Setting", "AfterOpen", chkAfterOpen->isChecked());
-    store.WriteInteger("Setting", "PixelFormat", static_cast<int32_t>(CheckedColourDepth()));
+    SettingsStore store(services_.settingsFile);
+    store.Write(settings::Left, x());
+    store.Write(settings::Top, y());
+    store.Write(settings::SaveFolder, SaveFolderText());
+    store.Write(settings::FileHeader, Text(txtSaveFileHead->text()));
+    store.Write(settings::FileSerNum, udSerNum->Position());
+    store.Write(settings::FileType, cboFileFormat->currentIndex());
+    store.Write(settings::CopyClip, chkCopyClip->isChecked());
+    store.Write(settings::AfterPreview, chkAfterPreview->isChecked());
+    store.Write(settings::AfterOpen, chkAfterOpen->isChecked());
+    store.Write(settings::PixelFormat, static_cast<int32_t>(CheckedColourDepth()));
+    // All ten reach the file together, or none of them.
+    store.Close();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -270,7 +272,7 @@ void TfrmMain::SetClientHeight(int height)
 void TfrmMain::cmdSaveFolderClick()
 {
     RunReportingErrors(services_.messageBoxes, [this] {
-        if (const auto folder = ChooseSaveFolder(Text(txtSaveFolder->text()), this)) {
+        if (const auto folder = ChooseSaveFolder(SaveFolderText(), this)) {
             txtSaveFolder->setText(Text(*folder));
         }
     });
@@ -278,7 +280,7 @@ void TfrmMain::cmdSaveFolderClick()
 
 void TfrmMain::cmdOpenLastFileClick()
 {
-    OpenLastFile(launcher_, services_.systemSound, Text(txtSaveFolder->text()), Text(txtLastSaveFile->text()));
+    OpenLastFile(launcher_, services_.systemSound, SaveFolderText(), Text(txtLastSaveFile->text()));
 }
 
 void TfrmMain::cmdOpenSelectClick()
@@ -291,7 +293,7 @@ void TfrmMain::cmdOpenSelectClick()
 
 void TfrmMain::cmdOpenAllClick()
 {
-    OpenAllFiles(launcher_, Text(txtSaveFolder->text()), [] { QCoreApplication::processEvents(); });
+    OpenAllFiles(launcher_, SaveFolderText(), [] { QCoreApplication::processEvents(); });
 }
 
 bool TfrmMain::RelShellExecute(const std::string& path)
@@ -306,7 +308,7 @@ void TfrmMain::mnuEndClick()
 
 void TfrmMain::mnuKeyOptionClick()
 {
-    auto* dialog = new TfdlgKeyOption(services_.messageBoxes, services_.systemSound, this);
+    auto* dialog = new TfdlgKeyOption(services_.messageBoxes, services_.systemSound, services_.settingsFile, this);
     dialog->exec();
     dialog->deleteLater();
 }

@@ -3,59 +3,36 @@
 #include <array>
 
 #include "capture/capture_target.h"
+#include "hotkeys/hotkey_assignment.h"
 #include "hotkeys/key_vocabulary.h"
-#include "settings/settings_store.h"
 
 namespace velmora {
 namespace {
 
 struct TargetHotkey {
     CaptureTarget target;
-    const char* keyName;
-    int32_t defaultKey;
-    const char* modifierName;
-    int32_t defaultModifier;
     const char* textSuffix;
     const char* failureLine;
     std::string HotkeyTexts::*text;
 };
 
 const std::array<TargetHotkey, 3> kTargets{{
-    {CaptureTarget::FullScreen, "KeyFullScreen", 44, "ModFullScreen", 0, "でスクリーン全体",
+    {CaptureTarget::FullScreen, "でスクリーン全体",
      "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
      &HotkeyTexts::fullScreen},
-    {CaptureTarget::ActiveWindow, "KeyActiveWindow", 44, "ModActiveWindow", 1, "でアクティブウィンドウ",
+    {CaptureTarget::ActiveWindow, "でアクティブウィンドウ",
      "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
      &HotkeyTexts::activeWindow},
-    {CaptureTarget::MouseWindow, "KeyMouseWindow", 123, "ModMouseWindow", 0, "でマウスの下のウィンドウ",
+    {CaptureTarget::MouseWindow, "でマウスの下のウィンドウ",
      "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
      &HotkeyTexts::mouseWindow},
 }};
-
-struct Assignment {
-    int32_t key = 0;
-    int32_t modifier = 0;
-};
-
-// One batch, in the stored order: the three keys, then the three modifiers.
-std::array<Assignment, 3> ReadAssignment()
-{
-    std::array<Assignment, 3> assignment;
-    SettingsStore store;
-    for (size_t i = 0; i < kTargets.size(); ++i) {
-        assignment[i].key = store.ReadInteger("Setting", kTargets[i].keyName, kTargets[i].defaultKey);
-    }
-    for (size_t i = 0; i < kTargets.size(); ++i) {
-        assignment[i].modifier = store.ReadInteger("Setting", kTargets[i].modifierName, kTargets[i].defaultModifier);
-    }
-    return assignment;
-}
 
 }  // namespace
 
 HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
 {
-    const std::array<Assignment, 3> assignment = ReadAssignment();
+    const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     HotkeyTexts texts;
     for (size_t i = 0; i < kTargets.size(); ++i) {
         const TargetHotkey& target = kTargets[i];

@@ -20,6 +20,7 @@ struct HotkeyRegistrationServices {
     HotkeyService& hotkeys;
     SystemSound& sound;
     MessageBoxes& messageBoxes;
+    const std::string& settingsFile;
 };
 
 // Registers the three capture hotkeys from the stored assignment, used exactly

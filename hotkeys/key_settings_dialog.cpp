@@ -1,9 +1,12 @@
 #include "hotkeys/key_settings_dialog.h"
 
+#include <utility>
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QStringList>
 
+#include "hotkeys/hotkey_assignment.h"
 #include "hotkeys/key_vocabulary.h"
 #include "platform/qt/bit_button.h"
 #include "platform/qt/error_display.h"
@@ -12,7 +15,6 @@
 #include "platform/qt/list_box.h"
 #include "platform/qt/radio_group.h"
 #include "platform/qt/ui_font.h"
-#include "settings/settings_store.h"
 
 namespace velmora {
 
@@ -49,8 +51,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, QWidget* parent)
-    : QDialog(parent), boxes_(boxes), sound_(sound)
+TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::string settingsFile, QWidget* parent)
+    : QDialog(parent), boxes_(boxes), sound_(sound), settingsFile_(std::move(settingsFile))
 {
     setObjectName("fdlgKeyOption");
     setWindowTitle("キー設定");
@@ -103,30 +105,22 @@ void TfdlgKeyOption::BuildTarget(int left, const QString& caption, QGroupBox*& g
 
 void TfdlgKeyOption::FormCreate()
 {
-    SettingsStore store;
-    const int32_t keyFullScreen = store.ReadInteger("Setting", "KeyFullScreen", 44);
-    const int32_t keyActiveWindow = store.ReadInteger("Setting", "KeyActiveWindow", 44);
-    const int32_t keyMouseWindow = store.ReadInteger("Setting", "KeyMouseWindow", 123);
-    const int32_t modFullScreen = store.ReadInteger("Setting", "ModFullScreen", 0);
-    const int32_t modActiveWindow = store.ReadInteger("Setting", "ModActiveWindow", 1);
-    const int32_t modMouseWindow = store.ReadInteger("Setting", "ModMouseWindow", 0);
-    SelectRow(*lstFullScreen, KeyCodeToListIndex(keyFullScreen));
-    SelectRow(*lstActiveWindow, KeyCodeToListIndex(keyActiveWindow));
-    SelectRow(*lstMouseWindow, KeyCodeToListIndex(keyMouseWindow));
-    fraFullScreen->SetItemIndex(ModifierToRadioIndex(modFullScreen));
-    fraActiveWindow->SetItemIndex(ModifierToRadioIndex(modActiveWindow));
-    fraMouseWindow->SetItemIndex(ModifierToRadioIndex(modMouseWindow));
+    const HotkeyAssignments assignments = ReadHotkeyAssignments(settingsFile_);
+    SelectRow(*lstFullScreen, KeyCodeToListIndex(assignments[0].key));
+    SelectRow(*lstActiveWindow, KeyCodeToListIndex(assignments[1].key));
+    SelectRow(*lstMouseWindow, KeyCodeToListIndex(assignments[2].key));
+    fraFullScreen->SetItemIndex(ModifierToRadioIndex(assignments[0].modifier));
+    fraActiveWindow->SetItemIndex(ModifierToRadioIndex(assignments[1].modifier));
+    fraMouseWindow->SetItemIndex(ModifierToRadioIndex(assignments[2].modifier));
 }
 
 void TfdlgKeyOption::SaveAssignment()
 {
-    SettingsStore store;
-    store.WriteInteger("Setting", "KeyFullScreen", ListIndexToKeyCode(SelectedRow(*lstFullScreen)));
-    store.WriteInteger("Setting", "KeyActiveWindow", ListIndexToKeyCode(SelectedRow(*lstActiveWindow)));
-    store.WriteInteger("Setting", "KeyMouseWindow", ListIndexToKeyCode(SelectedRow(*lstMouseWindow)));
-    store.WriteInteger("Setting", "ModFullScreen", RadioIndexToModifier(fraFullScreen->ItemIndex()));
-    store.WriteInteger("Setting", "ModActiveWindow", RadioIndexToModifier(fraActiveWindow->ItemIndex()));
-    store.WriteInteger("Setting", "ModMouseWindow", RadioIndexToModifier(fraMouseWindow->ItemIndex()));
+    WriteHotkeyAssignments(
+        settingsFile_,
+        {{{ListIndexToKeyCode(SelectedRow(*lstFullScreen)), RadioIndexToModifier(fraFullScreen->ItemIndex())},
+          {ListIndexToKeyCode(SelectedRow(*lstActiveWindow)), RadioIndexToModifier(fraActiveWindow->ItemIndex())},
+          {ListIndexToKeyCode(SelectedRow(*lstMouseWindow)), RadioIndexToModifier(fraMouseWindow->ItemIndex())}}});
 }
 
 void TfdlgKeyOption::cmdOKClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QDialog>
 
 #include "platform/message_boxes.h"
@@ -21,7 +23,7 @@ class TfdlgKeyOption : public QDialog {
 public:
     // Loads the stored assignment (FormCreate); a store error is shown and the
     // dialog opens without selections.
-    TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, QWidget* parent = nullptr);
+    TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::string settingsFile, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     RadioGroup* fraFullScreen = nullptr;
@@ -48,6 +50,7 @@ private:
 
     MessageBoxes& boxes_;
     SystemSound& sound_;
+    const std::string settingsFile_;
 };
 
 }  // namespace velmora

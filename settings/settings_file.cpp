@@ -6,8 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -64,16 +63,40 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
     return -1;
 }
 
-// A symbolic link (a settings file kept elsewhere) is written through, not replaced.
-std::filesystem::path WriteTarget(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        const auto target = std::filesystem::canonical(path, error);
-        if (!error) {
+// A symbolic link (a settings file kept elsewhere) is written through, not
+// replaced, also when what it points to does not exist yet.
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+    // As many links in a row as the system itself follows.
+    constexpr int kMostLinks = 40;
+    std::filesystem::path target = path;
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(target, error)) {
             return target;
         }
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return target;
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return path;
+    return target;
+}
+
+// Overwrites the file where it is, for a folder that takes no new file. The
+// space is claimed before the first byte changes, so a full disk leaves the
+// old content whole.
+bool WriteInPlace(const std::filesystem::path& target, const std::string& text) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (file.Get() < 0) {
+        return false;
+    }
+    const auto size = static_cast<off_t>(text.size());
+    if (const int claimed = size > 0 ? ::posix_fallocate(file.Get(), 0, size) : 0; claimed == ENOSPC || claimed == EFBIG) {
+        return false;
+    }
+    return WriteAll(file.Get(), text) && ::ftruncate(file.Get(), size) == 0 && ::fsync(file.Get()) == 0 &&
+           ::close(file.Release()) == 0;
 }
 
 }  // namespace
@@ -90,12 +113,27 @@ SettingsFileContent ReadSettingsFile(const std::string& path) {
     if (status.type() != std::filesystem::file_type::regular) {
         return {SettingsFileContent::State::NotAFile, {}};
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file.is_open() || file.bad()) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0) {
         return {SettingsFileContent::State::Unreadable, {}};
     }
-    return {SettingsFileContent::State::Read, std::move(text)};
+    // Read in large pieces: the file may be far larger than the program writes it.
+    std::string text;
+    std::string piece(std::max<size_t>(static_cast<size_t>(opened.st_size) + 1, 65536), '\0');
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {SettingsFileContent::State::Unreadable, {}};
+        }
+        if (got == 0) {
+            return {SettingsFileContent::State::Read, std::move(text)};
+        }
+        text.append(piece, 0, static_cast<size_t>(got));
+    }
 }
 
 void CreateSettingsFileIfMissing(const std::string& path) {
@@ -108,7 +146,9 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& text) {
     std::filesystem::path temporary;
     FileDescriptor file(CreateTemporaryBeside(target, temporary));
     if (file.Get() < 0) {
-        return false;
+        // A folder that is not ours to write (a shared configuration, say) may
+        // still hold a settings file that we may write.
+        return WriteInPlace(target, text);
     }
     struct stat existing {};
     const bool keepMode = ::stat(target.c_str(), &existing) == 0;

@@ -22,8 +22,10 @@ SettingsFileContent ReadSettingsFile(const std::string& path);
 void CreateSettingsFileIfMissing(const std::string& path);
 
 // Replaces the file's content atomically: the new text goes to a temporary
-// file beside it, reaches the disk, and is renamed over the old one. On false
-// the old file is untouched.
+// file beside it, reaches the disk, and is renamed over the old one. A folder
+// that takes no new file has the file overwritten in place instead, its space
+// claimed first. A symbolic link is written through, also to a file that does
+// not exist yet. On false the old content is untouched.
 bool ReplaceSettingsFile(const std::string& path, const std::string& text);
 
 }  // namespace velmora

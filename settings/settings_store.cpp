@@ -1,10 +1,11 @@
 #include "settings/settings_store.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "settings/ini_document.h"
 #include "settings/settings_file.h"
-#include "settings/settings_location.h"
 #include "settings/stored_integer.h"
 #include "settings/stored_text.h"
 
@@ -25,54 +26,65 @@ SettingsError StoreError(std::string_view pattern, std::string_view subject) {
 
 struct SettingsStore::Impl {
     std::string filePath;
+    bool folderMade = false;
+    SettingsFileContent content;
+    IniDocument document;
+    // The batch's first write, which a failed replacement names.
+    struct FirstWrite {
+        std::string section;
+        std::string name;
+    };
+    std::optional<FirstWrite> firstWrite;
 };
 
-SettingsStore::SettingsStore() : impl_(std::make_unique<Impl>(Impl{FilePath()})) {
-    // Any failure here shows up at the first write; readers get their defaults.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(impl_->filePath).parent_path(), ignored);
-    CreateSettingsFileIfMissing(impl_->filePath);
+SettingsStore::SettingsStore(std::string filePath) {
+    std::error_code error;
+    const bool folderMade = std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), error) ||
+                            !error;
+    CreateSettingsFileIfMissing(filePath);
+    SettingsFileContent content = ReadSettingsFile(filePath);
+    IniDocument document(content.text);
+    impl_ = std::make_unique<Impl>(Impl{std::move(filePath), folderMade, std::move(content), std::move(document), {}});
 }
 
 SettingsStore::~SettingsStore() = default;
 
-std::string SettingsStore::FilePath() {
-    return SettingsFileLocation();
-}
-
-std::string SettingsStore::ReadString(const std::string& section, const std::string& name,
-                                      const std::string& defaultValue) {
-    // Read afresh each time: another instance or the user may have changed the file.
-    const SettingsFileContent content = ReadSettingsFile(impl_->filePath);
-    const auto raw = IniDocument(content.text).Find(section, name);
+std::optional<std::string> SettingsStore::StoredText(std::string_view section, std::string_view name) const {
+    const auto raw = impl_->document.Find(section, name);
     if (!raw) {
-        return defaultValue;
+        return std::nullopt;
     }
     StoredValue value = DecodeStoredValue(*raw);
     // A typed value without data reads as empty text, like any empty value.
     if (value.typed && !value.text.empty()) {
         throw StoreError(kDataTypeError, name);
     }
+    // What follows a NUL is no part of the text: a head or a folder cut there
+    // must not carry on into another file's name.
+    if (const size_t nul = value.text.find('\0'); nul != std::string::npos) {
+        value.text.resize(nul);
+    }
     return std::move(value.text);
 }
 
-int32_t SettingsStore::ReadInteger(const std::string& section, const std::string& name, int32_t defaultValue) {
-    return ParseStoredInteger(ReadString(section, name, {})).value_or(defaultValue);
+int32_t SettingsStore::Read(const IntegerSetting& setting) const {
+    return ParseStoredInteger(StoredText(setting.section, setting.name).value_or("")).value_or(setting.defaultValue);
 }
 
-bool SettingsStore::ReadBool(const std::string& section, const std::string& name, bool defaultValue) {
-    return ReadInteger(section, name, defaultValue ? -1 : 0) != 0;
+bool SettingsStore::Read(const FlagSetting& setting) const {
+    return Read(IntegerSetting{setting.section, setting.name, setting.defaultValue ? -1 : 0}) != 0;
 }
 
-void SettingsStore::WriteString(const std::string& section, const std::string& name, const std::string& value) {
-    const std::filesystem::path path(impl_->filePath);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
+std::string SettingsStore::Read(const TextSetting& setting) const {
+    std::optional<std::string> stored = StoredText(setting.section, setting.name);
+    return stored ? std::move(*stored) : setting.defaultValue();
+}
+
+void SettingsStore::WriteText(std::string_view section, std::string_view name, const std::string& text) {
+    if (!impl_->folderMade) {
         throw StoreError(kKeyCreationError, section);
     }
-    const SettingsFileContent content = ReadSettingsFile(impl_->filePath);
-    switch (content.state) {
+    switch (impl_->content.state) {
     case SettingsFileContent::State::NotAFile:
         throw StoreError(kKeyCreationError, section);
     case SettingsFileContent::State::Unreadable:
@@ -82,22 +94,35 @@ void SettingsStore::WriteString(const std::string& section, const std::string& n
     case SettingsFileContent::State::Read:
         break;
     }
-    IniDocument document(content.text);
-    document.Set(section, name, EncodeStoredText(value));
-    if (!ReplaceSettingsFile(impl_->filePath, document.Text())) {
-        if (content.state == SettingsFileContent::State::Missing) {
-            throw StoreError(kKeyCreationError, section);
-        }
-        throw StoreError(kSetValueError, name);
+    impl_->document.Set(section, name, EncodeStoredText(text));
+    if (!impl_->firstWrite) {
+        impl_->firstWrite = Impl::FirstWrite{std::string(section), std::string(name)};
     }
 }
 
-void SettingsStore::WriteInteger(const std::string& section, const std::string& name, int32_t value) {
-    WriteString(section, name, std::to_string(value));
+void SettingsStore::Write(const IntegerSetting& setting, int32_t value) {
+    WriteText(setting.section, setting.name, std::to_string(value));
 }
 
-void SettingsStore::WriteBool(const std::string& section, const std::string& name, bool value) {
-    WriteInteger(section, name, value ? -1 : 0);
+void SettingsStore::Write(const FlagSetting& setting, bool value) {
+    WriteText(setting.section, setting.name, value ? "-1" : "0");
+}
+
+void SettingsStore::Write(const TextSetting& setting, const std::string& value) {
+    WriteText(setting.section, setting.name, value);
+}
+
+void SettingsStore::Close() {
+    if (!impl_->firstWrite) {
+        return;
+    }
+    const Impl::FirstWrite first = *std::exchange(impl_->firstWrite, std::nullopt);
+    if (!ReplaceSettingsFile(impl_->filePath, impl_->document.Text())) {
+        if (impl_->content.state == SettingsFileContent::State::Missing) {
+            throw StoreError(kKeyCreationError, first.section);
+        }
+        throw StoreError(kSetValueError, first.name);
+    }
 }
 
 }  // namespace velmora

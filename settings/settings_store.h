@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform_error.h"
+#include "settings/stored_settings.h"
 
 namespace velmora {
 
@@ -14,38 +16,45 @@ public:
     using PlatformError::PlatformError;
 };
 
-// The program's persistent settings, an INI file under the user's configuration
-// folder. Open one for one batch of reads or writes and let it go at once:
-// nothing is cached between batches. Readers supply their default at each read.
+// The program's persistent settings, an INI file. Open one for one batch of
+// reads or of writes and close it at once: the file is read once when the
+// store opens, and a batch of writes replaces it whole when the store closes,
+// so that the file holds either all of a batch or none of it. Nothing is kept
+// between batches.
 class SettingsStore {
 public:
-    // Opens the store, creating its folder and file when they do not exist yet.
-    SettingsStore();
+    // Opens the store on `filePath`, creating its folder and file when they do
+    // not exist yet; a failure there is left to the writes.
+    explicit SettingsStore(std::string filePath);
+    // Without Close(), the batch's writes are dropped: a batch cut short by an
+    // error leaves the file as it was.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A missing file, section or value gives the default, and so does a text
-    // that is not a whole number where a number is read; an empty value is
-    // empty text. A typed value (see stored_text.h) raises SettingsError.
-    int32_t ReadInteger(const std::string& section, const std::string& name, int32_t defaultValue);
-    std::string ReadString(const std::string& section, const std::string& name, const std::string& defaultValue);
-    // Any number but 0 is on.
-    bool ReadBool(const std::string& section, const std::string& name, bool defaultValue);
+    // A missing file, section or value gives the setting's default, and so does
+    // a text that is not a whole number where a number is read; an empty value
+    // is empty text, and a text ends at its first NUL. A typed value (see
+    // stored_text.h) raises SettingsError.
+    int32_t Read(const IntegerSetting& setting) const;
+    bool Read(const FlagSetting& setting) const;
+    std::string Read(const TextSetting& setting) const;
 
-    // Each write reaches the disk before it returns, replacing the file whole,
-    // so that a failure leaves the file as the previous write left it. A failure
-    // raises SettingsError.
-    void WriteInteger(const std::string& section, const std::string& name, int32_t value);
-    void WriteString(const std::string& section, const std::string& name, const std::string& value);
-    // On is written as -1, off as 0.
-    void WriteBool(const std::string& section, const std::string& name, bool value);
+    // Adds the value to the batch. A file the batch cannot replace (a folder in
+    // its place, a file that cannot be read) raises SettingsError here.
+    void Write(const IntegerSetting& setting, int32_t value);
+    void Write(const FlagSetting& setting, bool value);
+    void Write(const TextSetting& setting, const std::string& value);
 
-    // The store's file: $XDG_CONFIG_HOME/Halvane/Velmora.ini, or
-    // ~/.config/Halvane/Velmora.ini when that variable is unset, empty or relative.
-    static std::string FilePath();
+    // Writes the batch's values to the disk as one replacement of the file; a
+    // failure raises SettingsError, naming the batch's first value, and leaves
+    // the file as it was.
+    void Close();
 
 private:
+    std::optional<std::string> StoredText(std::string_view section, std::string_view name) const;
+    void WriteText(std::string_view section, std::string_view name, const std::string& text);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -16,6 +16,7 @@ void MainWindowTest::SetUp()
 {
     ASSERT_TRUE(configHome_.isValid());
     setenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit().constData(), 1);
+    services.settingsFile = StoreFile();
 }
 
 void MainWindowTest::TearDown()

@@ -46,7 +46,10 @@ protected:
     fakes::FakeClassesRoot classesRoot;
     fakes::FakeProcessLauncher processLauncher;
     fakes::FakeApplicationActivator applicationActivator;
-    AppServices services{boxes, sound, hotkeys, grabber, clipboard, classesRoot, processLauncher, applicationActivator};
+    // The settings file is set once the test has its folder.
+    AppServices services{boxes,       sound,       hotkeys,         grabber,
+                         clipboard,   classesRoot, processLauncher, applicationActivator,
+                         {}};
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -28,7 +28,7 @@ using KeySettingsDialogTest = DialogTest;
 
 TEST_F(KeySettingsDialogTest, FirstOpeningShowsTheDefaultAssignment)
 {
-    TfdlgKeyOption dialog(boxes, sound);
+    TfdlgKeyOption dialog(boxes, sound, StoreFile());
     EXPECT_EQ(dialog.windowTitle(), "キー設定");
     EXPECT_EQ(dialog.size(), QSize(536, 156));
     EXPECT_EQ(CheckedText(*dialog.fraFullScreen), "なし");
@@ -43,7 +43,7 @@ TEST_F(KeySettingsDialogTest, FirstOpeningShowsTheDefaultAssignment)
 
 TEST_F(KeySettingsDialogTest, OkWritesAllSixValuesInOrderThenBeepsAndConfirms)
 {
-    TfdlgKeyOption dialog(boxes, sound);
+    TfdlgKeyOption dialog(boxes, sound, StoreFile());
     boxes.onShow = [this](const auto&) { EXPECT_EQ(sound.beeps, 1); };
     dialog.cmdOK->click();
     const std::vector<std::string> expected = {"Setting/KeyFullScreen=44",  "Setting/KeyActiveWindow=44",
@@ -60,7 +60,7 @@ TEST_F(KeySettingsDialogTest, OkWritesAllSixValuesInOrderThenBeepsAndConfirms)
 TEST_F(KeySettingsDialogTest, ChangedChoiceIsStoredAndShownAtTheNextOpening)
 {
     {
-        TfdlgKeyOption dialog(boxes, sound);
+        TfdlgKeyOption dialog(boxes, sound, StoreFile());
         dialog.fraActiveWindow->Button(1).click();
         const auto space = dialog.lstActiveWindow->findItems("Space", Qt::MatchExactly);
         ASSERT_EQ(space.size(), 1);
@@ -70,7 +70,7 @@ TEST_F(KeySettingsDialogTest, ChangedChoiceIsStoredAndShownAtTheNextOpening)
     const auto values = StoredValues();
     EXPECT_NE(std::find(values.begin(), values.end(), "Setting/KeyActiveWindow=32"), values.end());
     EXPECT_NE(std::find(values.begin(), values.end(), "Setting/ModActiveWindow=4"), values.end());
-    TfdlgKeyOption again(boxes, sound);
+    TfdlgKeyOption again(boxes, sound, StoreFile());
     EXPECT_EQ(CheckedText(*again.fraActiveWindow), "Shift");
     EXPECT_EQ(SelectedText(*again.lstActiveWindow), "Space");
 }
@@ -78,7 +78,7 @@ TEST_F(KeySettingsDialogTest, ChangedChoiceIsStoredAndShownAtTheNextOpening)
 TEST_F(KeySettingsDialogTest, CancelEscAndCloseBoxWriteNothing)
 {
     for (int way = 0; way < 3; ++way) {
-        TfdlgKeyOption dialog(boxes, sound);
+        TfdlgKeyOption dialog(boxes, sound, StoreFile());
         dialog.fraFullScreen->Button(2).click();
         dialog.show();
         if (way == 0) {
@@ -98,7 +98,7 @@ TEST_F(KeySettingsDialogTest, CancelEscAndCloseBoxWriteNothing)
 TEST_F(KeySettingsDialogTest, ValuesOutsideTheVocabularyShowAndSaveAsTheFallBacks)
 {
     WriteStore("[Setting]\nKeyFullScreen=65\nModFullScreen=3\n");
-    TfdlgKeyOption dialog(boxes, sound);
+    TfdlgKeyOption dialog(boxes, sound, StoreFile());
     EXPECT_EQ(SelectedText(*dialog.lstFullScreen), "PrintScreen");
     EXPECT_EQ(CheckedText(*dialog.fraFullScreen), "なし");
 }
@@ -106,7 +106,7 @@ TEST_F(KeySettingsDialogTest, ValuesOutsideTheVocabularyShowAndSaveAsTheFallBack
 TEST_F(KeySettingsDialogTest, UnreadableAssignmentOpensWithoutSelectionsAndSavesTheFallBacks)
 {
     WriteStore("[Setting]\nKeyFullScreen=@ByteArray(44)\n");
-    TfdlgKeyOption dialog(boxes, sound);
+    TfdlgKeyOption dialog(boxes, sound, StoreFile());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(boxes.shown[0].text, "'KeyFullScreen' のデータ型が不正です.");
@@ -128,7 +128,7 @@ TEST_F(KeySettingsDialogTest, UnreadableAssignmentOpensWithoutSelectionsAndSaves
 
 TEST_F(KeySettingsDialogTest, StoreErrorOnOkSkipsBeepAndConfirmationButCloses)
 {
-    TfdlgKeyOption dialog(boxes, sound);
+    TfdlgKeyOption dialog(boxes, sound, StoreFile());
     std::filesystem::remove(StoreFile());
     std::filesystem::create_directories(StoreFile());
     dialog.cmdOK->click();

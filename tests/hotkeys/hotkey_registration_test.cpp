@@ -51,7 +51,7 @@ public:
 
 class HotkeyRegistrationTest : public SettingsFolderTest {
 protected:
-    HotkeyTexts Register() { return RegisterCaptureHotkeys({hotkeys, recorder, recorder}); }
+    HotkeyTexts Register() { return RegisterCaptureHotkeys({hotkeys, recorder, recorder, StoreFile().string()}); }
 
     FakeHotkeys hotkeys;
     Recorder recorder;

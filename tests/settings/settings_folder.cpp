@@ -1,12 +1,18 @@
 #include "settings_folder.h"
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace velmora {
 
 void SettingsFolderTest::SetUp() {
+    const char* home = std::getenv("HOME");
+    home_ = home != nullptr ? home : "";
     std::string pattern = (std::filesystem::temp_directory_path() / "velmora-settings-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
@@ -25,6 +31,7 @@ void SettingsFolderTest::TearDown() {
     }
     std::filesystem::remove_all(root_, ignored);
     unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", home_.c_str(), 1);
 }
 
 void SettingsFolderTest::UseConfigHome(const std::filesystem::path& folder) {
@@ -43,7 +50,42 @@ std::string SettingsFolderTest::StoreFileText() const {
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string AsOrdinaryUser(const std::function<std::string()>& work) {
+    constexpr uid_t kNobody = 65534;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        return "no child";
+    }
+    if (child == 0) {
+        close(channel[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            report = "cannot leave root";
+        } else {
+            report = work();
+        }
+        const ssize_t written = write(channel[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "the child failed: " + report;
 }
 
 }  // namespace velmora

@@ -4,9 +4,11 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -35,49 +37,142 @@ std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
 
 using SettingsStoreFailureTest = SettingsFolderTest;
 
+// The close's batch, every value set to `value`.
+void WriteWindowBatch(const std::string& file, int32_t value) {
+    SettingsStore store(file);
+    for (const IntegerSetting* setting : {&settings::Left, &settings::Top, &settings::FileSerNum, &settings::FileType,
+                                          &settings::PixelFormat}) {
+        store.Write(*setting, value);
+    }
+    store.Write(settings::SaveFolder, "/shots/" + std::to_string(value) + "/");
+    store.Write(settings::FileHeader, "capt_" + std::to_string(value));
+    store.Close();
+}
+
 TEST_F(SettingsStoreFailureTest, AFolderThatCannotBeCreatedGivesDefaultsAndFailsTheFirstWrite) {
     std::ofstream(root_ / "blocker") << "a file where a folder should be";
     UseConfigHome(root_ / "blocker" / "config");
 
-    SettingsStore store;
-    EXPECT_EQ(store.ReadInteger("Startup", "Left", 20), 20);
-    EXPECT_EQ(store.ReadString("Setting", "FileHeader", "capt_"), "capt_");
-    EXPECT_EQ(ErrorOf([&] { store.WriteInteger("Startup", "Left", 20); }), "キー Startup の作成に失敗しました");
-    EXPECT_EQ(ErrorOf([&] { store.WriteBool("Setting", "CopyClip", true); }), "キー Setting の作成に失敗しました");
+    SettingsStore store(StoreFile());
+    EXPECT_EQ(store.Read(settings::Left), 20);
+    EXPECT_EQ(store.Read(settings::FileHeader), "capt_");
+    EXPECT_EQ(ErrorOf([&] { store.Write(settings::Left, 20); }), "キー Startup の作成に失敗しました");
+    EXPECT_EQ(ErrorOf([&] { store.Write(settings::CopyClip, true); }), "キー Setting の作成に失敗しました");
 }
 
 TEST_F(SettingsStoreFailureTest, AFolderInPlaceOfTheFileGivesDefaultsAndIsLeftAlone) {
     std::filesystem::create_directories(StoreFile() / "inside");
 
-    SettingsStore store;
-    EXPECT_EQ(store.ReadInteger("Setting", "FileSerNum", 3), 3);
-    EXPECT_EQ(ErrorOf([&] { store.WriteString("Setting", "SaveFolder", "/tmp/"); }), "キー Setting の作成に失敗しました");
+    SettingsStore store(StoreFile());
+    EXPECT_EQ(store.Read(settings::FileSerNum), 3);
+    EXPECT_EQ(ErrorOf([&] { store.Write(settings::SaveFolder, "/tmp/"); }), "キー Setting の作成に失敗しました");
     EXPECT_TRUE(std::filesystem::is_directory(StoreFile() / "inside"));
 }
 
-TEST_F(SettingsStoreFailureTest, AReadOnlyFolderFailsTheWriteAndKeepsTheFile) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root; the read-only mount case covers this";
+TEST_F(SettingsStoreFailureTest, AReadOnlyFolderIsWrittenInPlaceWhereTheFileMayBeWritten) {
+    struct Case {
+        const char* name;
+        std::filesystem::perms fileMode;
+        std::string outcome;  // the error, or the values read back
+    };
+    const Case cases[] = {
+        {"writable file", std::filesystem::perms::all & ~std::filesystem::perms::owner_exec &
+                              ~std::filesystem::perms::group_exec & ~std::filesystem::perms::others_exec,
+         "7 8"},
+        {"read-only file", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                               std::filesystem::perms::others_read,
+         "'Left' の設定に失敗しました"},
+    };
+    // Folders the ordinary user may pass through but not write.
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec);
+    for (const auto& [name, fileMode, outcome] : cases) {
+        WriteStoreFile("; the user's own notes\n[Startup]\nLeft=5\nTop=6\n");
+        const std::filesystem::perms passable = std::filesystem::perms::owner_all |
+                                                std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+        std::filesystem::permissions(configHome_, passable);
+        std::filesystem::permissions(StoreFile().parent_path(), passable & ~std::filesystem::perms::owner_write);
+        std::filesystem::permissions(StoreFile(), fileMode);
+
+        const std::string file = StoreFile();
+        EXPECT_EQ(AsOrdinaryUser([&] {
+                      const std::string error = ErrorOf([&] {
+                          SettingsStore store(file);
+                          store.Write(settings::Left, 7);
+                          store.Write(settings::Top, 8);
+                          store.Close();
+                      });
+                      if (error != "no error") {
+                          return error;
+                      }
+                      const SettingsStore store(file);
+                      return std::to_string(store.Read(settings::Left)) + " " + std::to_string(store.Read(settings::Top));
+                  }),
+                  outcome)
+            << name;
+        EXPECT_EQ(NamesIn(StoreFile().parent_path()), std::vector<std::string>{"Velmora.ini"}) << name;
+        EXPECT_EQ(StoreFileText().rfind("; the user's own notes\n[Startup]\n", 0), 0u) << name;
+        std::filesystem::permissions(StoreFile().parent_path(), std::filesystem::perms::owner_all);
     }
-    WriteStoreFile("[Startup]\nLeft=5\n");
-    std::filesystem::permissions(StoreFile().parent_path(), std::filesystem::perms::owner_read |
-                                                                std::filesystem::perms::owner_exec);
-    SettingsStore store;
-    EXPECT_EQ(ErrorOf([&] { store.WriteInteger("Startup", "Left", 20); }), "'Left' の設定に失敗しました");
-    EXPECT_EQ(store.ReadInteger("Startup", "Left", 20), 5);
 }
 
 TEST_F(SettingsStoreFailureTest, AnUnreadableFileGivesDefaultsAndIsNeverReplaced) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     WriteStoreFile("[Startup]\nLeft=5\n");
-    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_write);
-    SettingsStore store;
-    EXPECT_EQ(store.ReadInteger("Startup", "Left", 20), 20);
-    EXPECT_EQ(ErrorOf([&] { store.WriteInteger("Startup", "Top", 20); }), "'Top' の設定に失敗しました");
-    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_read);
+    std::filesystem::permissions(root_, std::filesystem::perms::all);
+    std::filesystem::permissions(StoreFile().parent_path(), std::filesystem::perms::all);
+    std::filesystem::permissions(configHome_, std::filesystem::perms::all);
+    std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_write | std::filesystem::perms::others_write);
+    const std::string file = StoreFile();
+    EXPECT_EQ(AsOrdinaryUser([&] {
+                  SettingsStore store(file);
+                  return std::to_string(store.Read(settings::Left)) + " " +
+                         ErrorOf([&] { store.Write(settings::Top, 20); });
+              }),
+              "20 'Top' の設定に失敗しました");
     EXPECT_EQ(StoreFileText(), "[Startup]\nLeft=5\n");
+}
+
+TEST_F(SettingsStoreFailureTest, AKillDuringTheCloseLeavesAllOldOrAllNewValues) {
+    // A large file, so that a replacement takes long enough to be cut into.
+    WriteStoreFile("; " + std::string(1 << 20, 'x') + "\n");
+    WriteWindowBatch(StoreFile(), 0);
+    for (int round = 0; round < 12; ++round) {
+        int batchesDone[2];
+        ASSERT_EQ(pipe(batchesDone), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            for (int32_t value = 1;; ++value) {
+                WriteWindowBatch(StoreFile(), value);
+                if (write(batchesDone[1], "+", 1) != 1) {
+                    _exit(1);
+                }
+            }
+        }
+        close(batchesDone[1]);
+        // Killed after one to three whole batches, at a different point of the next one each round.
+        char done = 0;
+        for (int batch = 0; batch <= round % 3; ++batch) {
+            ASSERT_EQ(read(batchesDone[0], &done, 1), 1);
+        }
+        usleep(static_cast<useconds_t>(round * 600));
+        kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        close(batchesDone[0]);
+
+        const SettingsStore store(StoreFile());
+        const int32_t value = store.Read(settings::Left);
+        EXPECT_GE(value, 1) << round;
+        EXPECT_EQ(store.Read(settings::Top), value) << round;
+        EXPECT_EQ(store.Read(settings::FileSerNum), value) << round;
+        EXPECT_EQ(store.Read(settings::FileType), value) << round;
+        EXPECT_EQ(store.Read(settings::PixelFormat), value) << round;
+        EXPECT_EQ(store.Read(settings::SaveFolder), "/shots/" + std::to_string(value) + "/") << round;
+        EXPECT_EQ(store.Read(settings::FileHeader), "capt_" + std::to_string(value)) << round;
+    }
 }
 
 // A small file system of its own, so that it can be filled or made read-only.
@@ -114,29 +209,29 @@ protected:
     bool mounted_ = false;
 };
 
-TEST_F(SettingsStoreOnTmpfsTest, AFullDiskFailsTheWriteAndKeepsWhatWasStored) {
-    SettingsStore store;
-    store.WriteInteger("Startup", "Left", 20);
-    store.WriteInteger("Startup", "Top", 30);
+TEST_F(SettingsStoreOnTmpfsTest, AFullDiskFailsTheBatchAndKeepsWhatWasStored) {
+    WriteWindowBatch(StoreFile(), 30);
     const std::string before = StoreFileText();
     FillFileSystem();
 
-    EXPECT_EQ(ErrorOf([&] { store.WriteString("Setting", "SaveFolder", std::string(2000, 'd')); }),
-              "'SaveFolder' の設定に失敗しました");
+    EXPECT_EQ(ErrorOf([&] {
+                  SettingsStore store(StoreFile());
+                  store.Write(settings::Left, 40);
+                  store.Write(settings::SaveFolder, std::string(2000, 'd'));
+                  store.Close();
+              }),
+              "'Left' の設定に失敗しました");
     EXPECT_EQ(StoreFileText(), before);
     EXPECT_EQ(NamesIn(StoreFile().parent_path()), std::vector<std::string>{"Velmora.ini"});
-    EXPECT_EQ(store.ReadInteger("Startup", "Top", 20), 30);
 }
 
-TEST_F(SettingsStoreOnTmpfsTest, AReadOnlyFileSystemFailsTheWriteAndKeepsTheFile) {
-    SettingsStore store;
-    store.WriteInteger("Startup", "Left", 20);
+TEST_F(SettingsStoreOnTmpfsTest, AReadOnlyFileSystemFailsTheBatchAndKeepsTheFile) {
+    WriteWindowBatch(StoreFile(), 20);
     const std::string before = StoreFileText();
     ASSERT_EQ(mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << errno;
 
-    EXPECT_EQ(ErrorOf([&] { store.WriteInteger("Startup", "Left", 40); }), "'Left' の設定に失敗しました");
+    EXPECT_EQ(ErrorOf([&] { WriteWindowBatch(StoreFile(), 40); }), "'Left' の設定に失敗しました");
     EXPECT_EQ(StoreFileText(), before);
-    EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 20);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <csignal>
 #include <fstream>
 
+#include "platform/program_folder.h"
+#include "settings/settings_location.h"
 #include "settings_folder.h"
 
 namespace velmora {
@@ -14,39 +16,49 @@ using SettingsStoreTest = SettingsFolderTest;
 
 TEST_F(SettingsStoreTest, FirstStartCreatesAnEmptyStoreAndReadsDefaults) {
     ASSERT_FALSE(std::filesystem::exists(configHome_));
-    SettingsStore store;
+    const SettingsStore store(StoreFile());
     EXPECT_TRUE(std::filesystem::is_regular_file(StoreFile()));
     EXPECT_EQ(StoreFileText(), "");
 
-    EXPECT_EQ(store.ReadInteger("Startup", "Left", 20), 20);
-    EXPECT_EQ(store.ReadString("Setting", "SaveFolder", "/opt/velmora/"), "/opt/velmora/");
-    EXPECT_EQ(store.ReadString("Setting", "FileHeader", "capt_"), "capt_");
-    EXPECT_FALSE(store.ReadBool("Setting", "CopyClip", false));
-    EXPECT_TRUE(store.ReadBool("Setting", "AfterPreview", true));
-    EXPECT_EQ(store.ReadInteger("Setting", "KeyMouseWindow", 123), 123);
+    EXPECT_EQ(store.Read(settings::Left), 20);
+    EXPECT_EQ(store.Read(settings::Top), 20);
+    EXPECT_EQ(store.Read(settings::SaveFolder), ProgramFolder());
+    EXPECT_EQ(store.Read(settings::FileHeader), "capt_");
+    EXPECT_EQ(store.Read(settings::FileSerNum), 3);
+    EXPECT_EQ(store.Read(settings::FileType), 0);
+    EXPECT_FALSE(store.Read(settings::CopyClip));
+    EXPECT_TRUE(store.Read(settings::AfterPreview));
+    EXPECT_FALSE(store.Read(settings::AfterOpen));
+    EXPECT_EQ(store.Read(settings::PixelFormat), 0);
+    EXPECT_EQ(store.Read(settings::KeyFullScreen), 44);
+    EXPECT_EQ(store.Read(settings::KeyActiveWindow), 44);
+    EXPECT_EQ(store.Read(settings::KeyMouseWindow), 123);
+    EXPECT_EQ(store.Read(settings::ModFullScreen), 0);
+    EXPECT_EQ(store.Read(settings::ModActiveWindow), 1);
+    EXPECT_EQ(store.Read(settings::ModMouseWindow), 0);
 }
 
 TEST_F(SettingsStoreTest, OpeningLeavesAnExistingFileAlone) {
     WriteStoreFile("; mine\n[Setting]\nFileType=1\n");
-    { SettingsStore store; }
+    { SettingsStore store(StoreFile()); }
     EXPECT_EQ(StoreFileText(), "; mine\n[Setting]\nFileType=1\n");
 }
 
 TEST_F(SettingsStoreTest, FileLivesUnderTheConfigurationFolder) {
-    EXPECT_EQ(SettingsStore::FilePath(), StoreFile().string());
+    EXPECT_EQ(SettingsFileLocation(), StoreFile().string());
 
     setenv("XDG_CONFIG_HOME", "/somewhere/config/", 1);
-    EXPECT_EQ(SettingsStore::FilePath(), "/somewhere/config/Halvane/Velmora.ini");
+    EXPECT_EQ(SettingsFileLocation(), "/somewhere/config/Halvane/Velmora.ini");
 
     const std::string home = (root_ / "home").string();
     setenv("HOME", home.c_str(), 1);
     // Unset, empty and relative values all mean the default folder.
     for (const char* configHome : {"", "relative/config"}) {
         setenv("XDG_CONFIG_HOME", configHome, 1);
-        EXPECT_EQ(SettingsStore::FilePath(), home + "/.config/Halvane/Velmora.ini") << configHome;
+        EXPECT_EQ(SettingsFileLocation(), home + "/.config/Halvane/Velmora.ini") << configHome;
     }
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(SettingsStore::FilePath(), home + "/.config/Halvane/Velmora.ini");
+    EXPECT_EQ(SettingsFileLocation(), home + "/.config/Halvane/Velmora.ini");
 }
 
 TEST_F(SettingsStoreTest, WritesKeepTheFilesPermissionsAndLinks) {
@@ -57,22 +69,43 @@ TEST_F(SettingsStoreTest, WritesKeepTheFilesPermissionsAndLinks) {
     std::filesystem::create_directories(StoreFile().parent_path());
     std::filesystem::create_symlink(elsewhere, StoreFile());
 
-    SettingsStore().WriteInteger("Setting", "FileType", 0);
+    SettingsStore store(StoreFile());
+    store.Write(settings::FileType, 0);
+    store.Close();
     EXPECT_TRUE(std::filesystem::is_symlink(StoreFile()));
     EXPECT_EQ(ReadWholeFile(elsewhere), "[Setting]\nFileType=0\n");
     EXPECT_EQ(std::filesystem::status(elsewhere).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST_F(SettingsStoreTest, ALinkToAFileNotMadeYetIsWrittenThrough) {
+    // A relative link through a second link, as dotfile managers make them.
+    std::filesystem::create_directories(StoreFile().parent_path());
+    std::filesystem::create_directories(root_ / "dotfiles");
+    std::filesystem::create_symlink("../../dotfiles/velmora.ini", StoreFile());
+    std::filesystem::create_symlink("velmora-real.ini", root_ / "dotfiles" / "velmora.ini");
+
+    {
+        SettingsStore store(StoreFile());
+        EXPECT_EQ(store.Read(settings::FileType), 0);
+        store.Write(settings::FileType, 1);
+        store.Close();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(StoreFile()));
+    EXPECT_EQ(ReadWholeFile(root_ / "dotfiles" / "velmora-real.ini"), "[Setting]\nFileType=1\n");
+    EXPECT_EQ(SettingsStore(StoreFile()).Read(settings::FileType), 1);
+}
+
 TEST_F(SettingsStoreTest, WritesEveryValueAsTextInItsSection) {
     {
-        SettingsStore store;
-        store.WriteInteger("Startup", "Left", 20);
-        store.WriteInteger("Startup", "Top", -5);
-        store.WriteString("Setting", "SaveFolder", "/home/me/写真/");
-        store.WriteString("Setting", "FileHeader", " shot ");
-        store.WriteBool("Setting", "CopyClip", true);
-        store.WriteBool("Setting", "AfterOpen", false);
+        SettingsStore store(StoreFile());
+        store.Write(settings::Left, 20);
+        store.Write(settings::Top, -5);
+        store.Write(settings::SaveFolder, "/home/me/写真/");
+        store.Write(settings::FileHeader, " shot ");
+        store.Write(settings::CopyClip, true);
+        store.Write(settings::AfterOpen, false);
+        store.Close();
     }
     EXPECT_EQ(StoreFileText(),
               "[Startup]\n"
@@ -85,18 +118,50 @@ TEST_F(SettingsStoreTest, WritesEveryValueAsTextInItsSection) {
               "CopyClip=-1\n"
               "AfterOpen=0\n");
 
-    SettingsStore store;
-    EXPECT_EQ(store.ReadInteger("Startup", "Top", 20), -5);
-    EXPECT_EQ(store.ReadString("Setting", "SaveFolder", ""), "/home/me/写真/");
-    EXPECT_EQ(store.ReadString("Setting", "FileHeader", "capt_"), " shot ");
-    EXPECT_TRUE(store.ReadBool("Setting", "CopyClip", false));
-    EXPECT_FALSE(store.ReadBool("Setting", "AfterOpen", true));
+    const SettingsStore store(StoreFile());
+    EXPECT_EQ(store.Read(settings::Top), -5);
+    EXPECT_EQ(store.Read(settings::SaveFolder), "/home/me/写真/");
+    EXPECT_EQ(store.Read(settings::FileHeader), " shot ");
+    EXPECT_TRUE(store.Read(settings::CopyClip));
+    EXPECT_FALSE(store.Read(settings::AfterOpen));
+}
+
+TEST_F(SettingsStoreTest, TextsThatAreNotUtf8KeepTheirBytes) {
+    const std::string latin1Folder = "/home/me/caf\xe9/";
+    WriteStoreFile("[Setting]\nSaveFolder=" + latin1Folder + "\nFileHeader=\"\\xE9t\\xE9_\"\n");
+    SettingsStore store(StoreFile());
+    EXPECT_EQ(store.Read(settings::SaveFolder), latin1Folder);
+    EXPECT_EQ(store.Read(settings::FileHeader), "\xe9t\xe9_");
+    store.Write(settings::SaveFolder, store.Read(settings::SaveFolder));
+    store.Write(settings::FileHeader, "\xe9t\xe9_");
+    store.Close();
+    EXPECT_EQ(StoreFileText(), "[Setting]\nSaveFolder=" + latin1Folder + "\nFileHeader=\xe9t\xe9_\n");
+}
+
+TEST_F(SettingsStoreTest, ATextEndsAtItsFirstNul) {
+    struct Case {
+        std::string line;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"FileHeader=\"shot\\x00_\"", "shot"},
+        {std::string("FileHeader=shot\0_", 17), "shot"},
+        {"FileHeader=\"\\x00shot\"", ""},
+        {"FileHeader=\"shot\\x0_\"", "shot\\x0_"},
+    };
+    for (const auto& [line, head] : cases) {
+        WriteStoreFile("[Setting]\n" + line + "\nSaveFolder=\"/tmp/a\\x00/etc/\"\nFileSerNum=\"4\\x005\"\n");
+        const SettingsStore store(StoreFile());
+        EXPECT_EQ(store.Read(settings::FileHeader), head) << line;
+        EXPECT_EQ(store.Read(settings::SaveFolder), "/tmp/a");
+        EXPECT_EQ(store.Read(settings::FileSerNum), 4);
+    }
 }
 
 TEST_F(SettingsStoreTest, ReadsStoredTextsByTheNumberRule) {
     struct Case {
         const char* line;
-        int32_t number;  // read with the default 3
+        int32_t number;  // the default is 3
     };
     const Case cases[] = {
         {"FileSerNum=4", 4},        {"FileSerNum=\" 4\"", 4}, {"FileSerNum=\"4 \"", 3},
@@ -106,28 +171,28 @@ TEST_F(SettingsStoreTest, ReadsStoredTextsByTheNumberRule) {
     };
     for (const auto& [line, number] : cases) {
         WriteStoreFile(std::string("[Setting]\n") + line + "\n");
-        SettingsStore store;
-        EXPECT_EQ(store.ReadInteger("Setting", "FileSerNum", 3), number) << line;
+        EXPECT_EQ(SettingsStore(StoreFile()).Read(settings::FileSerNum), number) << line;
     }
 }
 
 TEST_F(SettingsStoreTest, AnyNonZeroFlagIsOnAndIsWrittenBackAsMinusOne) {
     for (const char* flag : {"1", "7", "-1", "$FF"}) {
         WriteStoreFile(std::string("[Setting]\nCopyClip=") + flag + "\n");
-        SettingsStore store;
-        ASSERT_TRUE(store.ReadBool("Setting", "CopyClip", false)) << flag;
-        store.WriteBool("Setting", "CopyClip", store.ReadBool("Setting", "CopyClip", false));
+        SettingsStore store(StoreFile());
+        ASSERT_TRUE(store.Read(settings::CopyClip)) << flag;
+        store.Write(settings::CopyClip, store.Read(settings::CopyClip));
+        store.Close();
         EXPECT_EQ(StoreFileText(), "[Setting]\nCopyClip=-1\n");
     }
     WriteStoreFile("[Setting]\nAfterPreview=0\n");
-    EXPECT_FALSE(SettingsStore().ReadBool("Setting", "AfterPreview", true));
+    EXPECT_FALSE(SettingsStore(StoreFile()).Read(settings::AfterPreview));
 }
 
 TEST_F(SettingsStoreTest, AnEmptyValueIsEmptyTextNotTheDefault) {
     WriteStoreFile("[Setting]\nFileHeader=\nSaveFolder=\"\"\n");
-    SettingsStore store;
-    EXPECT_EQ(store.ReadString("Setting", "FileHeader", "capt_"), "");
-    EXPECT_EQ(store.ReadString("Setting", "SaveFolder", "/opt/"), "");
+    const SettingsStore store(StoreFile());
+    EXPECT_EQ(store.Read(settings::FileHeader), "");
+    EXPECT_EQ(store.Read(settings::SaveFolder), "");
 }
 
 TEST_F(SettingsStoreTest, ATypedValueIsADataTypeError) {
@@ -136,31 +201,46 @@ TEST_F(SettingsStoreTest, ATypedValueIsADataTypeError) {
         "KeyFullScreen=@Variant(\\0\\0\\0\\x3\\0\\0\\0,)\n"
         "KeyActiveWindow=@ByteArray(44)\n"
         "KeyMouseWindow=@ByteArray()\n"
-        "ModFullScreen=\"@ByteArray(1)\"\n"
+        "FileHeader=\"@ByteArray(1)\"\n"
         "ModActiveWindow=44\n");
-    SettingsStore store;
+    const SettingsStore store(StoreFile());
     try {
-        store.ReadInteger("Setting", "KeyFullScreen", 44);
+        store.Read(settings::KeyFullScreen);
         FAIL() << "no error";
     } catch (const SettingsError& error) {
         EXPECT_STREQ(error.what(), "'KeyFullScreen' のデータ型が不正です");
     }
-    EXPECT_THROW(store.ReadString("Setting", "KeyActiveWindow", ""), SettingsError);
+    EXPECT_THROW(store.Read(settings::KeyActiveWindow), SettingsError);
     // Without data the value holds nothing to misread.
-    EXPECT_EQ(store.ReadInteger("Setting", "KeyMouseWindow", 123), 123);
-    EXPECT_EQ(store.ReadString("Setting", "ModFullScreen", ""), "@ByteArray(1)");
-    EXPECT_EQ(store.ReadInteger("Setting", "ModActiveWindow", 1), 44);
+    EXPECT_EQ(store.Read(settings::KeyMouseWindow), 123);
+    EXPECT_EQ(store.Read(settings::FileHeader), "@ByteArray(1)");
+    EXPECT_EQ(store.Read(settings::ModActiveWindow), 44);
 }
 
-TEST_F(SettingsStoreTest, EachWriteReachesTheFileAtOnceAndEachReadGoesToIt) {
-    SettingsStore writer;
-    writer.WriteInteger("Startup", "Left", 300);
+TEST_F(SettingsStoreTest, ABatchReadsTheFileOnceAndWritesItOnceAtClose) {
+    WriteStoreFile("[Startup]\nLeft=300\n");
+    const SettingsStore reader(StoreFile());
+    SettingsStore writer(StoreFile());
+    writer.Write(settings::Left, 301);
+    writer.Write(settings::Top, 40);
     EXPECT_EQ(StoreFileText(), "[Startup]\nLeft=300\n");
+    writer.Close();
+    EXPECT_EQ(StoreFileText(), "[Startup]\nLeft=301\nTop=40\n");
 
-    SettingsStore reader;
-    EXPECT_EQ(reader.ReadInteger("Startup", "Left", 20), 300);
-    WriteStoreFile("[Startup]\nLeft=301\n");
-    EXPECT_EQ(reader.ReadInteger("Startup", "Left", 20), 301);
+    // Opened before the change, a store goes on reading what it found then;
+    // the next batch sees the change.
+    EXPECT_EQ(reader.Read(settings::Left), 300);
+    EXPECT_EQ(SettingsStore(StoreFile()).Read(settings::Left), 301);
+}
+
+TEST_F(SettingsStoreTest, ABatchCutShortLeavesTheFileAsItWas) {
+    WriteStoreFile("[Startup]\nLeft=5\n");
+    {
+        SettingsStore store(StoreFile());
+        store.Write(settings::Left, 6);
+        store.Write(settings::Top, 7);
+    }
+    EXPECT_EQ(StoreFileText(), "[Startup]\nLeft=5\n");
 }
 
 TEST_F(SettingsStoreTest, WritesKeepCommentsAndUnknownValues) {
@@ -174,10 +254,11 @@ TEST_F(SettingsStoreTest, WritesKeepCommentsAndUnknownValues) {
         "[Elsewhere]\n"
         "Left=1\n");
     {
-        SettingsStore store;
-        store.WriteInteger("Startup", "Left", 20);
-        store.WriteString("Setting", "SaveFolder", "/home/me/");
-        store.WriteInteger("Setting", "FileType", 1);
+        SettingsStore store(StoreFile());
+        store.Write(settings::Left, 20);
+        store.Write(settings::SaveFolder, "/home/me/");
+        store.Write(settings::FileType, 1);
+        store.Close();
     }
     EXPECT_EQ(StoreFileText(),
               "# my Velmora settings\n"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// One hotkey: a modifier flag and a virtual-key code.
+struct HotkeyAssignment {
+    int32_t key = 0;
+    int32_t modifier = 0;
+};
+
+// The three hotkeys, in the order of the capture targets: the whole screen,
+// the active window, the window under the mouse.
+using HotkeyAssignments = std::array<HotkeyAssignment, 3>;
+
+// One batch in the stored order: the three keys, then the three modifiers.
+// Throws SettingsError.
+HotkeyAssignments ReadHotkeyAssignments(const std::string& settingsFile);
+void WriteHotkeyAssignments(const std::string& settingsFile, const HotkeyAssignments& assignments);
+
+}  // namespace velmora
