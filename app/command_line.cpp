@@ -12,6 +12,20 @@ CommandLine Misuse(std::string error)
     return {CommandLine::Action::Misuse, std::move(error)};
 }
 
+const char kCaptureOption[] = "--capture";
+
+CommandLine CaptureOf(const std::string& value)
+{
+    const std::optional<CaptureTarget> target = CaptureTargetNamed(value);
+    if (!target) {
+        return Misuse(std::string(kCaptureOption) + " には full, active, mouse のどれかを指定してください: " +
+                      (value.empty() ? "(なし)" : value));
+    }
+    CommandLine commandLine{CommandLine::Action::Capture, {}};
+    commandLine.captureTarget = *target;
+    return commandLine;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
@@ -29,6 +43,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             return {CommandLine::Action::ShowHelp, {}};
         } else if (argument == "--version") {
             return {CommandLine::Action::ShowVersion, {}};
+        } else if (argument == kCaptureOption || argument.rfind(std::string(kCaptureOption) + "=", 0) == 0) {
+            const bool joined = argument != kCaptureOption;
+            commandLine = CaptureOf(joined                      ? argument.substr(sizeof kCaptureOption)
+                                    : i + 1 < arguments.size() ? arguments[++i]
+                                                               : std::string());
+            if (commandLine.action == CommandLine::Action::Misuse) {
+                return commandLine;
+            }
         } else if (argument.size() > 1 && argument.front() == '-') {
             // Options that change how the program runs are recognised above this branch.
             return Misuse("不明なオプションです: " + argument);
@@ -43,6 +65,7 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, std::ost
 {
     switch (commandLine.action) {
     case CommandLine::Action::Run:
+    case CommandLine::Action::Capture:
         return std::nullopt;
     case CommandLine::Action::ShowHelp:
         out << UsageText();
@@ -65,7 +88,10 @@ std::string UsageText()
            "\n"
            "オプション:\n"
            "  -h, --help     この使い方を表示して終了します\n"
-           "      --version  バージョンを表示して終了します\n";
+           "      --version  バージョンを表示して終了します\n"
+           "      --capture full|active|mouse\n"
+           "                 起動中の Velmora にスクリーン全体、アクティブウィンドウ、\n"
+           "                 マウスの下のウィンドウのキャプチャを1回させて終了します\n";
 }
 
 std::string VersionText()

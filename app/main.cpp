@@ -6,11 +6,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include "app/app_services.h"
+#include "app/capture_hand_over.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/message_log.h"
+#include "app/requested_captures.h"
 #include "app/session_platform.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/dbus/qt_dbus_activator.h"
@@ -28,6 +31,10 @@ int main(int argc, char** argv)
     const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (const std::optional<int> exitCode = AnswerWithoutRunning(commandLine, std::cout, std::cerr)) {
         return *exitCode;
+    }
+    if (commandLine.action == CommandLine::Action::Capture) {
+        const QCoreApplication handOver(argc, argv);
+        return HandOverCapture(commandLine.captureTarget, std::cerr);
     }
 
     // The back ends, made in this one place and handed to the windows.
@@ -48,8 +55,9 @@ int main(int argc, char** argv)
     const XdgClassesRoot classesRoot;
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
-    const AppServices services{messageBoxes, platform->Sound(), platform->Hotkeys(), platform->Grabber(),
-                               clipboard,    classesRoot,       processLauncher,     applicationActivator,
+    HotkeysWithRequestedCaptures hotkeys(platform->Hotkeys());
+    const AppServices services{messageBoxes, platform->Sound(), hotkeys,         platform->Grabber(),
+                               clipboard,    classesRoot,       processLauncher, applicationActivator,
                                SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;
@@ -59,6 +67,10 @@ int main(int argc, char** argv)
         // Without its hotkeys the program has no work to do.
         ShowError(messageBoxes, error.what());
         return 1;
+    }
+    // Once the window takes presses, so that no request finds nobody to run it.
+    if (std::string problem; !hotkeys.TakeRequests(problem)) {
+        std::cerr << "velmora: velmora --capture は使えません: " << problem << '\n';
     }
     frmMain->show();
     return QApplication::exec();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -10,5 +14,32 @@ enum class CaptureTarget : int32_t {
     ActiveWindow = 101,
     MouseWindow = 102,
 };
+
+// Each target's name on the command line and on the session bus.
+inline constexpr std::array<std::pair<CaptureTarget, std::string_view>, 3> kCaptureTargetNames{{
+    {CaptureTarget::FullScreen, "full"},
+    {CaptureTarget::ActiveWindow, "active"},
+    {CaptureTarget::MouseWindow, "mouse"},
+}};
+
+constexpr std::optional<CaptureTarget> CaptureTargetNamed(std::string_view name)
+{
+    for (const auto& [target, targetName] : kCaptureTargetNames) {
+        if (targetName == name) {
+            return target;
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view CaptureTargetName(CaptureTarget target)
+{
+    for (const auto& [named, name] : kCaptureTargetNames) {
+        if (named == target) {
+            return name;
+        }
+    }
+    return {};
+}
 
 }  // namespace velmora

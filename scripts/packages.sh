@@ -6,10 +6,10 @@ libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.
 shared-mime-info fonts-ipafont-gothic"
 # Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
 # too), a virtual X display with a window manager, a second X client that reads
-# the clipboard, and the validators of the desktop entry, the AppStream metadata
-# and the manual page.
+# the clipboard, the validators of the desktop entry, the AppStream metadata
+# and the manual page, and a session bus of the tests' own (velmora --capture).
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
-desktop-file-utils appstream man-db"
+desktop-file-utils appstream man-db dbus-daemon"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"

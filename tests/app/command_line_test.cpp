@@ -38,14 +38,32 @@ TEST(CommandLineTest, ArgumentListsGiveTheirAction)
         {{"capt_001.BMP"}, Action::Misuse, "capt_001.BMP"},
         {{"-"}, Action::Misuse, "-"},
         {{"--", "--help"}, Action::Misuse, "--help"},
+        // A capture request names its target, in the next argument or after "=".
+        {{"--capture", "full"}, Action::Capture, {}},
+        {{"--capture=mouse"}, Action::Capture, {}},
+        {{"--capture", "window"}, Action::Misuse, "window"},
+        {{"--capture=Full"}, Action::Misuse, "Full"},
+        {{"--capture"}, Action::Misuse, "--capture"},
+        {{"--capture", "active", "--capture", "bogus"}, Action::Misuse, "bogus"},
+        {{"--capture", "active", "extra"}, Action::Misuse, "extra"},
+        {{"--capture", "active", "--help"}, Action::ShowHelp, {}},
     };
     for (const Case& c : cases) {
         const std::string shown = ::testing::PrintToString(c.arguments);
         const CommandLine commandLine = ParseCommandLine(c.arguments);
         EXPECT_EQ(commandLine.action, c.action) << shown;
+
         if (c.action == Action::Misuse) {
             EXPECT_NE(commandLine.error.find(c.errorNames), std::string::npos) << shown << ": " << commandLine.error;
         }
+    }
+}
+
+TEST(CommandLineTest, CaptureRequestsCarryTheirTarget)
+{
+    for (const auto& [target, name] : kCaptureTargetNames) {
+        EXPECT_EQ(ParseCommandLine({"--capture", std::string(name)}).captureTarget, target) << name;
+        EXPECT_EQ(ParseCommandLine({"--capture=" + std::string(name)}).captureTarget, target) << name;
     }
 }
 
@@ -59,6 +77,7 @@ TEST(CommandLineTest, AnswersOnTheirStreamWithTheirExitCode)
     };
     const std::vector<Expected> cases = {
         {{Action::Run, {}}, std::nullopt, false, false},
+        {{Action::Capture, {}}, std::nullopt, false, false},
         {{Action::ShowHelp, {}}, 0, true, false},
         {{Action::ShowVersion, {}}, 0, true, false},
         {{Action::Misuse, "不明なオプションです: -x"}, 2, false, true},

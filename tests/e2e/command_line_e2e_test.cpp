@@ -57,5 +57,14 @@ TEST(CommandLineE2eTest, UnknownOptionShowsTheUsageOnStandardErrorAndExitsWithTw
     EXPECT_NE(misuse.err.find("使い方: velmora"), std::string::npos) << misuse.err;
 }
 
+TEST(CommandLineE2eTest, CaptureWithAnUnknownTargetShowsTheUsageAndExitsWithTwo)
+{
+    for (const QStringList& arguments : {QStringList{"--capture", "window"}, QStringList{"--capture"}}) {
+        const Finished misuse = RunWithoutDisplay(arguments);
+        EXPECT_EQ(misuse.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_NE(misuse.err.find("使い方: velmora"), std::string::npos) << misuse.err;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

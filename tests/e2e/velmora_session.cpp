@@ -133,6 +133,9 @@ VelmoraProcess::VelmoraProcess(const VelmoraHome& home, TestDisplay& display) : 
     environment.insert("XDG_DATA_HOME", QString::fromStdString((home.Root() / "data").string()));
     environment.insert("VELMORA_MESSAGE_LOG", QString::fromStdString(home.MessageLog().string()));
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // An X11 session, also when the tests run inside a Wayland one.
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("XDG_SESSION_TYPE", "x11");
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(VELMORA_EXECUTABLE, {});
