@@ -20,6 +20,7 @@
 
 #include "app/about_box.h"
 #include "app/aligned_client.h"
+#include "app/byte_text.h"
 #include "app/version_texts.h"
 #include "capture/capture_command.h"
 #include "capture/preview_image.h"
@@ -41,14 +42,15 @@ namespace {
 
 constexpr int ColourDepthCount = 4;
 
+// The controls' texts as the bytes of the names they stand for, and back.
 QString Text(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return TextFromBytes(text);
 }
 
 std::string Text(const QString& text)
 {
-    return text.toStdString();
+    return BytesFromText(text);
 }
 
 int16_t ToInt16(int32_t value)
