@@ -49,17 +49,17 @@ std::string SizeText(const ScreenRect& area)
 
 // A 24-bit JPEG that nothing else needs as a bitmap is encoded from the
 // screen's rows as they lie, saving a full-frame copy.
-bool SavesScreenAsJpeg(CaptureHost& host, ColourDepth depth, const ScreenImage& pixels)
+bool SavesScreenAsJpeg(CaptureHost& host, ColourDepth depth, const ScreenImage& pixels, bool copyClip)
 {
-    return host.FileFormatIndex() == kJpgFormatIndex && depth == ColourDepth::Bits24 && !host.CopyClipChecked()
+    return host.FileFormatIndex() == kJpgFormatIndex && depth == ColourDepth::Bits24 && !copyClip
         && EncodesScreenDirectly(pixels);
 }
 
 // A BMP that nothing else needs as a bitmap is written from the screen's rows,
 // a few at a time, when they cover the whole area (no white margin to add).
-bool SavesScreenAsBmp(CaptureHost& host, const ScreenRect& area, const ScreenImage& pixels)
+bool SavesScreenAsBmp(CaptureHost& host, const ScreenRect& area, const ScreenImage& pixels, bool copyClip)
 {
-    return host.FileFormatIndex() != kJpgFormatIndex && !host.CopyClipChecked() && pixels.pixels != nullptr
+    return host.FileFormatIndex() != kJpgFormatIndex && !copyClip && pixels.pixels != nullptr
         && pixels.width == area.Width() && pixels.height == area.Height();
 }
 
@@ -88,24 +88,30 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
 
     const std::string name = host.NextSaveFileText();
     const std::string path = JoinFolder(host.SaveFolderText(), name);
-    if (SavesScreenAsJpeg(host, depth, *pixels)) {
+    const bool copyClip = host.CopyClipChecked();
+    std::optional<CaptureBitmap> bitmap;
+    if (SavesScreenAsJpeg(host, depth, *pixels, copyClip)) {
         SaveJpegFile(*pixels, path);
-    } else if (SavesScreenAsBmp(host, *area, *pixels)) {
+    } else if (SavesScreenAsBmp(host, *area, *pixels, copyClip)) {
         WriteBmpFile(path, *pixels, depth);
     } else {
-        CaptureBitmap bitmap;
-        bitmap.SetPixelFormat(depth);
-        bitmap.SetWidth(area->Width());
-        bitmap.SetHeight(area->Height());
-        bitmap.CopyFromScreen(*pixels);
+        bitmap.emplace();
+        bitmap->SetPixelFormat(depth);
+        bitmap->SetWidth(area->Width());
+        bitmap->SetHeight(area->Height());
+        bitmap->CopyFromScreen(*pixels);
         if (host.FileFormatIndex() == kJpgFormatIndex) {
-            SaveJpegFile(bitmap, path);
+            SaveJpegFile(*bitmap, path);
         } else {
-            bitmap.SaveToFile(path);
+            bitmap->SaveToFile(path);
         }
-        if (host.CopyClipChecked()) {
-            CopyToClipboard(bitmap, services.clipboard);
-        }
+    }
+    // The file is saved: from here on its name counts as used, so that a
+    // failing option can never make a later capture replace it.
+    host.SetLastSaveFileText(name);
+    host.AdvanceNextFileNumber();
+    if (copyClip) {
+        CopyToClipboard(*bitmap, services.clipboard);
     }
     if (host.AfterPreviewChecked()) {
         host.LoadPreview(path);
@@ -113,8 +119,6 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     if (host.AfterOpenChecked()) {
         host.OpenWithAssociatedApplication(path);
     }
-    host.SetLastSaveFileText(name);
-    host.AdvanceNextFileNumber();
     services.sound.MessageBeep();
     services.flash.FlashNotify(host.MainWindowHandle(), 3, 0.25f);
 }

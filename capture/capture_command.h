@@ -23,7 +23,9 @@ struct CaptureServices {
 // counter and signals completion (the caption flash goes on from the event
 // loop after the capture has returned). A target that has no window ends quietly
 // after the opening beep. A failing step throws PlatformError once the busy
-// cursor is gone; the counter and the next name then stay as they were.
+// cursor is gone. Until the file is saved, a failure leaves the counter and the
+// next name as they were; once it is saved, the name is recorded and the
+// counter advanced before the options run, whether or not they succeed.
 void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServices& services);
 
 }  // namespace velmora

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QImageReader>
+
 #include "capture/jpeg_codec.h"
 #include "capture/jpeg_file.h"
 #include "platform/platform_error.h"
@@ -180,6 +182,10 @@ private:
 std::unique_ptr<PreviewPicture> ReadImage(const std::string& path, const char* format, const std::string& invalidMessage)
 {
     const std::vector<uint8_t> content = ReadOrThrow(path);
+    // Qt's default limit (128 MB of pixels) refuses the captures of screens
+    // over about 33.5 million pixels; the preview takes whatever a capture
+    // wrote, and a picture too large for the memory fails as an invalid one.
+    QImageReader::setAllocationLimit(0);
     QImage image;
     if (!image.loadFromData(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())), format)) {
         throw PlatformError(invalidMessage);

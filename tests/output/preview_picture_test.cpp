@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 
+#include "capture/bmp_file.h"
 #include "capture/jpeg_file.h"
 #include "capture/preview_picture.h"
 #include "capture_fixture.h"
@@ -119,6 +120,22 @@ TEST_F(PreviewPictureTest, FailuresSayWhatWentWrong)
     for (const auto& c : cases) {
         EXPECT_EQ(FailureOf(c.path), c.message) << c.path;
     }
+}
+
+TEST_F(PreviewPictureTest, BmpOfAScreenOverQtsDefaultImageLimitIsRead)
+{
+    // 8192 x 4100 pixels take just over 128 MB as a 32-bit image, the most Qt
+    // reads by default. A 16-bit file of black rows keeps the test light: the
+    // headers, then a hole up to the file's size.
+    constexpr int32_t kWidth = 8192;
+    constexpr int32_t kHeight = 4100;
+    const std::vector<uint8_t> headers = BmpHeaders(ColourDepth::Bits16, kWidth, kHeight);
+    const std::string path = SaveBytes("capt_001.BMP", headers);
+    std::filesystem::resize_file(path, headers.size() + size_t{kWidth} * 2 * kHeight);
+
+    const std::unique_ptr<PreviewPicture> picture = ReadPreviewPicture(path);
+    ASSERT_EQ(picture->Pixels().size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(picture->Pixels().pixel(kWidth - 1, kHeight - 1), qRgb(0, 0, 0));
 }
 
 TEST_F(PreviewPictureTest, EmptyJpegLoadsAndFailsToDecodeOnce)
