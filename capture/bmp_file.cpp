@@ -107,7 +107,7 @@ void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap)
         file.Write(BmpHeaders(bitmap));
         file.Write(bitmap.Pixels());
     }
-    file.Close();
+    file.Commit();
 }
 
 void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDepth depth)
@@ -132,7 +132,7 @@ void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDept
             file.Write({chunk.data(), static_cast<size_t>(rows) * stride});
         }
     }
-    file.Close();
+    file.Commit();
 }
 
 }  // namespace velmora

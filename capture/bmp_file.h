@@ -16,7 +16,8 @@ std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height
 
 // Writes the bitmap as a BMP file in two writes, the headers and the pixel
 // store as it is (bottom row first). An empty bitmap gives a file of 0 bytes.
-// Throws PlatformError when the file cannot be created or written.
+// The file replaces one of the same name only once it is complete. Throws
+// PlatformError when the file cannot be created or written.
 void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap);
 
 // Writes the same file as a bitmap of the screen's size at that depth copied

@@ -143,7 +143,7 @@ void SaveEncoded(const Pixels& pixels, const std::string& path)
 {
     FileStream file(path);
     WithJob(pixels, [&](const JpegCompressJob& job) { file.Write(CompressIntoKeptOutput(job)); });
-    file.Close();
+    file.Commit();
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ bool EncodesScreenDirectly(const ScreenImage& screen);
 // without that bitmap.
 EncodedJpeg EncodeJpeg(const ScreenImage& screen);
 
-// Creates the file (an existing one is replaced), then encodes the bitmap and
-// writes the data in one piece. When encoding fails the file stays, empty.
-// Throws PlatformError.
+// Creates the file, then encodes the bitmap and writes the data in one piece;
+// the file replaces one of the same name only once it is complete, so that a
+// failing encoder or a full disk leaves that one as it was. Throws PlatformError.
 void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path);
 void SaveJpegFile(const ScreenImage& screen, const std::string& path);
 

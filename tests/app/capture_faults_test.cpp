@@ -1,5 +1,11 @@
 // Faults met during a capture, from the main window down to the file system:
 // none of them may cost a saved capture, or let a later press replace one.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,6 +142,109 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
         EXPECT_EQ(FirstPixelOf(folder / c.second), kSecondColour);
         EXPECT_EQ(Last(), c.second);
         clipboard.heldElsewhere = false;
+    }
+}
+
+// A tmpfs of its own over a temporary folder, for the test's life.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(size_t bytes)
+    {
+        const std::string options = "size=" + std::to_string(bytes);
+        mounted_ = ::mount("velmora-test", Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_) {
+            ::umount2(Path().c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string Error() const { return std::strerror(error_); }
+    std::string Path() const { return folder_.path().toStdString(); }
+
+    // Fills the file system with one file, then gives back `room` bytes of it.
+    void FillLeaving(size_t room) const
+    {
+        const int file = ::open((Path() + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        const std::vector<char> block(size_t{1} << 16, 'x');
+        off_t size = 0;
+        for (ssize_t written = 0; (written = ::write(file, block.data(), block.size())) > 0;) {
+            size += written;
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(::ftruncate(file, size - static_cast<off_t>(room)), 0);
+        ::close(file);
+    }
+
+    void Empty() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(Path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+
+private:
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST_F(CaptureFaultsTest, AFullDiskLeavesNoPartOfTheCaptureAndTheFileItWouldReplaceIntact)
+{
+    const SmallFileSystem disk(size_t{2} << 20);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << disk.Error() << "); the tests run as root in CI";
+    }
+    struct Case {
+        const char* what;
+        int32_t format;
+        bool copyClip;
+        const char* name;
+        size_t room;  // left on the disk: a BMP fails part-way, the small JPEG at once
+    };
+    const Case cases[] = {
+        {"BMP from the screen's rows", 0, false, "capt_001.BMP", 64 << 10},
+        {"BMP through the bitmap", 0, true, "capt_001.BMP", 64 << 10},
+        {"JPEG from the screen's rows", 1, false, "capt_001.JPG", 0},
+        {"JPEG through the bitmap", 1, true, "capt_001.JPG", 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlierCapture : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (earlierCapture ? ", over an earlier capture" : ""));
+            disk.Empty();
+            WindowSavingInto(disk.Path());
+            window->cboFileFormat->setCurrentIndex(c.format);
+            window->chkCopyClip->setChecked(c.copyClip);
+            window->UpdateNextFileName();
+            std::vector<uint8_t> earlier;
+            if (earlierCapture) {
+                SetScreen(16, 8, kFirstColour);
+                Press();
+                earlier = ReadFile(disk.Path() + "/" + c.name);
+                ASSERT_FALSE(earlier.empty());
+                window->cmdFirstClick();
+            }
+            disk.FillLeaving(c.room);
+            boxes.shown.clear();
+
+            SetScreen(640, 480, kSecondColour);
+            Press();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, "ストリームへの書き込みエラー.");
+            std::set<std::string> expected{"filler"};
+            if (earlierCapture) {
+                expected.insert(c.name);
+                EXPECT_EQ(ReadFile(disk.Path() + "/" + c.name), earlier);
+            }
+            EXPECT_EQ(NamesIn(disk.Path()), expected);
+            EXPECT_EQ(Next(), c.name);
+        }
     }
 }
 

@@ -251,6 +251,32 @@ TEST_F(BmpFile, ExistingLargerFileIsReplacedByExactlyTheNewOne)
     EXPECT_TRUE(Saved(MakeBitmap(ColourDepth::Bits4, 0, 0), "capt_001.BMP").empty());
 }
 
+TEST_F(BmpFile, ReplacementKeepsLinksAndPermissionsAndLeavesNothingBeside)
+{
+    namespace fs = std::filesystem;
+    const CaptureBitmap bitmap = MakeBitmap(ColourDepth::Bits24, 2, 2);
+    const std::vector<uint8_t> expected = Saved(bitmap, "reference.BMP");
+    fs::remove(PathOf("reference.BMP"));
+    fs::create_directory(PathOf("elsewhere"));
+    std::ofstream(PathOf("elsewhere/linked.BMP")) << "earlier";
+    fs::create_symlink("elsewhere/linked.BMP", PathOf("capt_001.BMP"));
+    fs::create_symlink("elsewhere/not_yet.BMP", PathOf("capt_002.BMP"));
+    std::ofstream(PathOf("capt_003.BMP")) << "earlier";
+    fs::permissions(PathOf("capt_003.BMP"), fs::perms::owner_read | fs::perms::owner_write);
+
+    for (const char* name : {"capt_001.BMP", "capt_002.BMP", "capt_003.BMP"}) {
+        EXPECT_EQ(Saved(bitmap, name), expected) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(PathOf("capt_001.BMP")));
+    EXPECT_EQ(ReadFile(PathOf("elsewhere/linked.BMP")), expected);
+    EXPECT_TRUE(fs::is_symlink(PathOf("capt_002.BMP")));
+    EXPECT_EQ(ReadFile(PathOf("elsewhere/not_yet.BMP")), expected);
+    EXPECT_EQ(fs::status(PathOf("capt_003.BMP")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const auto entries = [](const std::string& folder) { return std::distance(fs::directory_iterator(folder), {}); };
+    EXPECT_EQ(entries(PathOf("")), 4);
+    EXPECT_EQ(entries(PathOf("elsewhere")), 2);
+}
+
 TEST_F(BmpFile, FileThatCannotBeCreatedNamesThePathAsPassed)
 {
     const CaptureBitmap bitmap = MakeBitmap(ColourDepth::Bits24, 1, 1);

@@ -121,11 +121,12 @@ TEST(JpegFile, SixteenBitCaptureShowsTheColoursTheDepthLeft)
     ExpectNear(decoded.pixel(16, 16), 0x080C08, 2, "centre");
 }
 
-TEST(JpegFile, EncoderErrorLeavesTheFileCreatedAndEmpty)
+TEST(JpegFile, EncoderErrorLeavesTheFileItWouldReplaceAsItWas)
 {
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
-    WriteBytes(path, std::vector<uint8_t>(100, 0x55));
+    const std::vector<uint8_t> earlier(100, 0x55);
+    WriteBytes(path, earlier);
     // Wider than the library's largest dimension.
     CaptureBitmap tooWide;
     tooWide.SetPixelFormat(ColourDepth::Bits24);
@@ -138,8 +139,8 @@ TEST(JpegFile, EncoderErrorLeavesTheFileCreatedAndEmpty)
     } catch (const PlatformError& error) {
         EXPECT_STREQ(error.what(), ("JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG)).c_str());
     }
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("")), {}), 1) << "a file left beside it";
 }
 
 TEST(JpegFile, FailuresOfTheFileItself)
