@@ -19,6 +19,7 @@
 #include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_translation.h"
 #include "platform/qt/ui_font.h"
 #include "platform/xdg/xdg_classes_root.h"
 #include "settings/settings_location.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     // The title names the window class and captions the program's message boxes.
     QApplication::setApplicationName("Velmora");
     QApplication::setFont(UiFont());
+    InstallQtTranslation(application);
     QtMessageBoxes shownBoxes;
     LoggedMessageBoxes messageBoxes(shownBoxes);
     QtClipboard clipboard;

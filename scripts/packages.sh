@@ -1,9 +1,10 @@
 # Debian 12 packages, sourced by run.sh and test.sh.
 # Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
-# XTest, libcanberra (desktop sounds), GIO (XDG file associations).
+# XTest, libcanberra (desktop sounds), GIO (XDG file associations), Qt's own
+# Japanese texts.
 VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
 libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
-shared-mime-info fonts-ipafont-gothic"
+shared-mime-info fonts-ipafont-gothic qt6-translations-l10n"
 # Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
 # too), a virtual X display with a window manager, a second X client that reads
 # the clipboard, the validators of the desktop entry, the AppStream metadata
