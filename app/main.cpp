@@ -67,7 +67,7 @@ int main(int argc, char** argv)
         frmMain = std::make_unique<TfrmMain>(services);
     } catch (const std::exception& error) {
         // Without its hotkeys the program has no work to do.
-        ShowError(messageBoxes, error.what());
+        ShowError(messageBoxes, UserMessageOf(error));
         return 1;
     }
     // Once the window takes presses, so that no request finds nobody to run it.

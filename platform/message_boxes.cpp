@@ -1,5 +1,10 @@
 #include "platform/message_boxes.h"
 
+#include <iostream>
+#include <new>
+
+#include "platform/platform_error.h"
+
 namespace velmora {
 
 std::string WithFullStop(const std::string& message)
@@ -8,6 +13,18 @@ std::string WithFullStop(const std::string& message)
         return message;
     }
     return message + ".";
+}
+
+std::string UserMessageOf(const std::exception& error)
+{
+    if (dynamic_cast<const PlatformError*>(&error) != nullptr) {
+        return error.what();
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return "システム リソースが足りません";
+    }
+    std::cerr << "velmora: " << error.what() << '\n';
+    return "予期しないエラーが発生しました";
 }
 
 void ShowError(MessageBoxes& boxes, const std::string& message)

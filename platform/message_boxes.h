@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace velmora {
@@ -19,5 +20,10 @@ public:
 // full stop appended unless the text already ends in a character at or before ".".
 void ShowError(MessageBoxes& boxes, const std::string& message);
 std::string WithFullStop(const std::string& message);
+
+// The text that tells the user of a failure: a platform or settings error's
+// own text, the lack of memory as such, and for anything else (a fault of the
+// program, whose English text goes to standard error) a general one.
+std::string UserMessageOf(const std::exception& error);
 
 }  // namespace velmora

@@ -16,7 +16,7 @@ bool RunReportingErrors(MessageBoxes& boxes, Handler&& handler)
         handler();
         return true;
     } catch (const std::exception& error) {
-        ShowError(boxes, error.what());
+        ShowError(boxes, UserMessageOf(error));
         return false;
     }
 }

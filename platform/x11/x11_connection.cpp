@@ -11,8 +11,8 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& displayNam
     Display* display = XOpenDisplay(name);
     if (display == nullptr) {
         const std::string shown = XDisplayName(name);
-        throw PlatformError(shown.empty() ? "cannot open display: DISPLAY is not set"
-                                          : "cannot open display \"" + shown + "\"");
+        throw PlatformError(shown.empty() ? "DISPLAY が設定されていないため、ディスプレイを開けません"
+                                          : "ディスプレイ \"" + shown + "\" を開けません");
     }
     InstallLenientErrorHandler();
     return std::unique_ptr<X11Connection>(new X11Connection(display));

@@ -21,7 +21,7 @@ void CopyRowAsWords(const XImage& image, int32_t row, int32_t first, int32_t cou
 {
     const int bytesPerPixel = image.bits_per_pixel / 8;
     if (image.bits_per_pixel % 8 != 0 || bytesPerPixel < 2 || bytesPerPixel > 4) {
-        throw PlatformError("the screen's pixel format is not supported");
+        throw PlatformError("この画面のピクセル形式には対応していません");
     }
     const auto* source = reinterpret_cast<const uint8_t*>(image.data) +
                          static_cast<ptrdiff_t>(row) * image.bytes_per_line +

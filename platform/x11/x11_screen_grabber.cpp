@@ -9,6 +9,9 @@
 namespace velmora {
 namespace {
 
+const char* const kCannotReadScreen = "画面を読み取れません";
+
+
 Window ToWindow(WindowHandle handle)
 {
     return static_cast<Window>(static_cast<uint64_t>(handle));
@@ -88,14 +91,14 @@ std::optional<ScreenImage> X11ScreenGrabber::GrabScreenArea(WindowHandle window,
     }
     const std::optional<ScreenRect> screen = tree_.RectOf(connection_.Root());
     if (!screen) {
-        throw PlatformError("cannot read the screen");
+        throw PlatformError(kCannotReadScreen);
     }
     const ScreenRect visible = Intersection(area, *screen);
     const XImage* image = nullptr;
     if (visible.Width() > 0) {
         image = reader_.Read(visible);
         if (image == nullptr) {
-            throw PlatformError("cannot read the screen");
+            throw PlatformError(kCannotReadScreen);
         }
     }
     if (image != nullptr && visible == area && HasNativeWords(*image)) {

@@ -1,4 +1,8 @@
 #include "platform/message_boxes.h"
+#include "platform/platform_error.h"
+
+#include <new>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,13 @@ TEST(DefaultErrorDisplay, ShowsTheErrorInAnErrorBoxCaptionedWithTheTitle)
     RecordingBoxes boxes;
     ShowError(boxes, "ストリームへの書き込みエラー");
     EXPECT_EQ(boxes.shown, "ストリームへの書き込みエラー.|Velmora|" + std::to_string(static_cast<int>(MessageIcon::Error)));
+}
+
+TEST(DefaultErrorDisplay, TellsEveryFailureInJapanese)
+{
+    EXPECT_EQ(UserMessageOf(PlatformError("クリップボードを開くことができません")), "クリップボードを開くことができません");
+    EXPECT_EQ(UserMessageOf(std::bad_alloc()), "システム リソースが足りません");
+    EXPECT_EQ(UserMessageOf(std::out_of_range("CaptureBitmap::ReadRowRgb: no such row")), "予期しないエラーが発生しました");
 }
 
 }  // namespace

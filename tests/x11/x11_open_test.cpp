@@ -12,7 +12,7 @@ TEST(X11PlatformOpen, MissingDisplayIsReportedNotFatal)
         X11Platform::Open({.displayName = ":4242"});
         FAIL() << "a display nobody serves was opened";
     } catch (const PlatformError& error) {
-        EXPECT_STREQ(error.what(), "cannot open display \":4242\"");
+        EXPECT_STREQ(error.what(), "ディスプレイ \":4242\" を開けません");
     }
 }
 
