@@ -20,4 +20,13 @@ ListBox::ListBox(int itemHeight, QWidget* parent) : QListWidget(parent)
     setItemDelegate(new FixedRowHeightDelegate(itemHeight, this));
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // Ctrl with a click or with Space on the selected entry would unselect it.
+    const bool unselects = command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle) ||
+                           (command.testFlag(QItemSelectionModel::Clear) && !command.testFlag(QItemSelectionModel::Select));
+    return unselects && selectionModel()->hasSelection() ? QItemSelectionModel::NoUpdate : command;
+}
+
 }  // namespace velmora

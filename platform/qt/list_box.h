@@ -17,11 +17,16 @@ private:
     int height_;
 };
 
-// A single-selection, unsorted list whose rows have a fixed height.
+// A single-selection, unsorted list whose rows have a fixed height. Once an
+// entry is selected one stays selected: the user can choose another, never none.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit ListBox(int itemHeight, QWidget* parent = nullptr);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 };
 
 }  // namespace velmora

@@ -13,6 +13,20 @@ RadioGroup::RadioGroup(const QStringList& items, QWidget* parent)
         group_->addButton(button, index);
         buttons_.push_back(button);
     }
+    connect(group_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            MakeSelectedTheTabStop();
+        }
+    });
+    MakeSelectedTheTabStop();
+}
+
+void RadioGroup::MakeSelectedTheTabStop()
+{
+    const int tabStop = ItemIndex() < 0 ? 0 : ItemIndex();
+    for (int index = 0; index < Count(); ++index) {
+        Button(index).setFocusPolicy(index == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 int RadioGroup::ItemIndex() const
@@ -32,6 +46,7 @@ void RadioGroup::SetItemIndex(int index)
         button->setChecked(false);
     }
     group_->setExclusive(true);
+    MakeSelectedTheTabStop();
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event)

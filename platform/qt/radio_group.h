@@ -10,7 +10,8 @@ class QRadioButton;
 namespace velmora {
 
 // A framed column of radio buttons of which at most one is selected; the
-// selection is an item index, -1 for none.
+// selection is an item index, -1 for none. Tab enters the group at its
+// selected item (the first while none is); the arrow keys move within it.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void MakeSelectedTheTabStop();
+
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
 };
