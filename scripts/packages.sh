@@ -16,7 +16,7 @@ desktop-file-utils appstream man-db dbus-daemon"
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"
 
 # Building the Debian package (scripts/package.sh) and checking it.
-VELMORA_PACKAGE_PACKAGES="dpkg-dev debhelper lintian"
+VELMORA_PACKAGE_PACKAGES="build-essential dpkg-dev debhelper lintian"
 
 # Installs whichever of the named packages are missing.
 velmora_install_packages() {
