@@ -68,6 +68,8 @@ using LayoutScreenshotTest = MainWindowTest;
 
 TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
 {
+    // A save folder as a user's reads, for the screenshot that software centres show.
+    WriteStore("[Setting]\nSaveFolder=/home/user/Pictures/\n");
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     const int menuHeight = frmMain.menuBar()->height();
