@@ -53,7 +53,9 @@ saved capt_003.BMP
 
 echo
 echo "Saved in the save folder:"
-(cd "$captures" && ls -l --time-style=+ capt_* | awk '{print "  " $NF ": " $5 " bytes"}')
+for capture in "$captures"/capt_*; do
+    echo "  ${capture##*/}: $(stat -c %s "$capture") bytes"
+done
 mkdir -p build/demo
 cp "$captures"/capt_* build/demo/
 echo "Copied to build/demo/; capt_002.BMP is a screenshot of the main window."

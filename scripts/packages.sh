@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # the lists are read by the scripts that source this file
 # Debian 12 packages, sourced by run.sh and test.sh.
 # Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
 # XTest, libcanberra (desktop sounds), GIO (XDG file associations), Qt's own
@@ -14,6 +15,10 @@ desktop-file-utils appstream man-db dbus-daemon"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"
+# Checking the shell scripts (scripts/shellcheck.sh).
+VELMORA_LINT_PACKAGES="shellcheck"
+# Making a fresh Debian 12 system to try the set-up on (scripts/fresh-check.sh).
+VELMORA_FRESH_PACKAGES="mmdebstrap"
 
 # Building the Debian package (scripts/package.sh) and checking it.
 VELMORA_PACKAGE_PACKAGES="build-essential dpkg-dev debhelper lintian"
