@@ -42,5 +42,17 @@ TEST_F(MainWindowTest, ANameThatIsNotUtf8IsSavedUnderAndStoredByteForByte)
     EXPECT_EQ(stored.at("Setting/FileHeader"), "\xe9t\xe9_x");
 }
 
+TEST_F(MainWindowTest, AStoredNameEndsAtItsFirstNul)
+{
+    for (const std::string& line : {std::string("FileHeader=\"shot\\x00_\""), std::string("FileHeader=shot\0_", 17)}) {
+        WriteStore("[Setting]\n" + line + "\nSaveFolder=\"/tmp/a\\x00/etc/\"\nAfterPreview=0\n");
+        TfrmMain& frmMain = MakeWindow();
+        EXPECT_EQ(frmMain.txtSaveFileHead->text(), "shot");
+        EXPECT_EQ(frmMain.txtNextSaveFile->text(), "shot001.BMP");
+        EXPECT_EQ(frmMain.SaveFolderText(), "/tmp/a");
+        window.reset();
+    }
+}
+
 }  // namespace
 }  // namespace velmora::test_support
