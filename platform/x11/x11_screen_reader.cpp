@@ -3,6 +3,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstring>
+
 #include "platform/x11/x11_error_trap.h"
 
 namespace velmora {
@@ -10,6 +12,18 @@ namespace velmora {
 X11ScreenReader::X11ScreenReader(X11Connection& connection, bool useSharedMemory)
     : connection_(connection), sharedMemory_(useSharedMemory && XShmQueryExtension(connection.Get()))
 {
+    if (sharedMemory_) {
+        Display* display = connection_.Get();
+        const int screen = connection_.Screen();
+        const ScreenRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        if (AttachSegment(whole.Width(), whole.Height())) {
+            std::memset(segment_.shmaddr, 0, segmentSize_);
+            static_cast<void>(ReadShared(whole));
+        } else {
+            ReleaseSegment();
+            sharedMemory_ = false;
+        }
+    }
 }
 
 X11ScreenReader::~X11ScreenReader()
@@ -30,7 +44,8 @@ const XImage* X11ScreenReader::Read(const ScreenRect& area)
 
 const XImage* X11ScreenReader::ReadShared(const ScreenRect& area)
 {
-    if (sharedImage_ == nullptr || sharedImage_->width != area.Width() || sharedImage_->height != area.Height()) {
+    if (!ShapeSharedImage(area.Width(), area.Height())) {
+        // A screen grown since: a segment of the new size.
         ReleaseSegment();
         if (!AttachSegment(area.Width(), area.Height())) {
             // A server that cannot reach our memory (another host or container):
@@ -60,6 +75,7 @@ bool X11ScreenReader::AttachSegment(int32_t width, int32_t height)
     }
     const auto size = static_cast<size_t>(sharedImage_->bytes_per_line) * static_cast<size_t>(height);
     segment_.shmid = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    segmentSize_ = size;
     if (segment_.shmid < 0) {
         return false;
     }
@@ -86,6 +102,41 @@ bool X11ScreenReader::AttachSegment(int32_t width, int32_t height)
     return true;
 }
 
+bool X11ScreenReader::ShapeSharedImage(int32_t width, int32_t height)
+{
+    if (sharedImage_ == nullptr) {
+        return false;
+    }
+    if (sharedImage_->width == width && sharedImage_->height == height) {
+        return true;
+    }
+    Display* display = connection_.Get();
+    const int screen = connection_.Screen();
+    XImage* shaped = XShmCreateImage(display, DefaultVisual(display, screen),
+                                     static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, segment_.shmaddr,
+                                     &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (shaped == nullptr) {
+        return false;
+    }
+    if (static_cast<size_t>(shaped->bytes_per_line) * static_cast<size_t>(height) > segmentSize_) {
+        shaped->data = nullptr;
+        XDestroyImage(shaped);
+        return false;
+    }
+    ReleaseSharedImage();
+    sharedImage_ = shaped;
+    return true;
+}
+
+void X11ScreenReader::ReleaseSharedImage()
+{
+    if (sharedImage_ != nullptr) {
+        sharedImage_->data = nullptr;
+        XDestroyImage(sharedImage_);
+        sharedImage_ = nullptr;
+    }
+}
+
 void X11ScreenReader::ReleaseSegment()
 {
     if (segment_.shmaddr != nullptr) {
@@ -95,11 +146,8 @@ void X11ScreenReader::ReleaseSegment()
         segment_.shmaddr = nullptr;
         segment_.shmid = -1;
     }
-    if (sharedImage_ != nullptr) {
-        sharedImage_->data = nullptr;
-        XDestroyImage(sharedImage_);
-        sharedImage_ = nullptr;
-    }
+    segmentSize_ = 0;
+    ReleaseSharedImage();
 }
 
 void X11ScreenReader::ReleasePlainImage()

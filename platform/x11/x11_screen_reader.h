@@ -6,8 +6,10 @@
 namespace velmora {
 
 // Reads areas of the root window into an image kept for the next read: through
-// a shared-memory segment when the server offers MIT-SHM (the segment is kept
-// while the size stays the same), through XGetImage otherwise.
+// a shared-memory segment when the server offers MIT-SHM, through XGetImage
+// otherwise. The segment is made for the whole screen when the reader is made,
+// and its pages are touched and filled once, so that the first capture costs
+// no more than the later ones; every smaller area is read into the same segment.
 class X11ScreenReader {
 public:
     X11ScreenReader(X11Connection& connection, bool useSharedMemory);
@@ -24,6 +26,9 @@ private:
     const XImage* ReadShared(const ScreenRect& area);
     const XImage* ReadPlain(const ScreenRect& area);
     bool AttachSegment(int32_t width, int32_t height);
+    // An image of the area's size over the segment, which must be large enough.
+    bool ShapeSharedImage(int32_t width, int32_t height);
+    void ReleaseSharedImage();
     void ReleaseSegment();
     void ReleasePlainImage();
 
@@ -31,6 +36,7 @@ private:
     bool sharedMemory_;
     XImage* sharedImage_ = nullptr;
     XShmSegmentInfo segment_{};
+    size_t segmentSize_ = 0;
     XImage* plainImage_ = nullptr;
 };
 

@@ -198,14 +198,23 @@ int OwnSharedSegments()
     return count;
 }
 
-TEST_F(X11GrabberTest, SharedMemoryIsKeptBetweenGrabsAndGivenBackAtTheEnd)
+TEST_F(X11GrabberTest, OneSharedSegmentMadeAtStartServesEveryAreaAndIsGivenBackAtTheEnd)
 {
+    // Ready before the first capture, so that it costs no more than the later ones.
+    EXPECT_EQ(OwnSharedSegments(), 1);
+    const auto red = client.CreateWindow("Velmora red", {60, 80}, 300, 200, kRed);
     const WindowHandle desktop = grabber.GetDesktopWindow();
-    ASSERT_TRUE(grabber.GrabScreenArea(desktop, {0, 0, 64, 48}));
-    ASSERT_TRUE(grabber.GrabScreenArea(desktop, {10, 10, 74, 58}));
-    EXPECT_LE(OwnSharedSegments(), 1) << "one segment for grabs of one size";
-    ASSERT_TRUE(grabber.GrabScreenArea(desktop, {0, 0, 32, 32}));
-    EXPECT_LE(OwnSharedSegments(), 1) << "the segment of the old size was given back";
+    const ScreenRect redArea = client.ClientRect(red);
+    for (const ScreenRect& area : {ScreenRect{0, 0, 64, 48}, redArea, client.ScreenArea(), ScreenRect{10, 10, 42, 42}}) {
+        const std::optional<ScreenImage> image = grabber.GrabScreenArea(desktop, area);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width, area.Width());
+        const ScreenPoint inRed{redArea.right - 3 - area.left, redArea.bottom - 3 - area.top};
+        if (inRed.x >= 0 && inRed.y >= 0 && inRed.x < area.Width() && inRed.y < area.Height()) {
+            EXPECT_EQ(RgbAt(*image, inRed.x, inRed.y), kRed) << area.Width() << "x" << area.Height();
+        }
+        EXPECT_EQ(OwnSharedSegments(), 1) << area.Width() << "x" << area.Height();
+    }
     platform.reset();
     EXPECT_EQ(OwnSharedSegments(), 0);
 }
