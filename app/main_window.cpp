@@ -87,6 +87,10 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     BuildDesign();
     ConnectHandlers();
     winId();
+    // The toolkit reads a cursor's pictures from the theme when it is first
+    // shown; read the busy cursor's now, so that the first capture does not wait.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
     CreateWnd();
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }

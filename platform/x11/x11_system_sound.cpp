@@ -2,6 +2,13 @@
 
 #include <canberra.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+
+// After the Qt headers: Xlib's macros would clash with Qt's names.
+#include "platform/x11/x11_connection.h"
+
 namespace velmora {
 namespace {
 
@@ -9,7 +16,8 @@ constexpr int kDefaultBellVolume = 0;
 
 }  // namespace
 
-X11SystemSound::X11SystemSound(X11Connection& connection) : connection_(connection)
+X11SystemSound::X11SystemSound(X11Connection& connection)
+    : connection_(connection), queue_(std::make_unique<QObject>())
 {
     if (ca_context_create(&context_) != CA_SUCCESS) {
         context_ = nullptr;
@@ -31,6 +39,15 @@ X11SystemSound::~X11SystemSound()
 }
 
 void X11SystemSound::MessageBeep()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        Play();
+        return;
+    }
+    QMetaObject::invokeMethod(queue_.get(), [this] { Play(); }, Qt::QueuedConnection);
+}
+
+void X11SystemSound::Play()
 {
     if (context_ != nullptr) {
         if (ca_context_play(context_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Default sound",

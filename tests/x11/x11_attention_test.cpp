@@ -52,6 +52,8 @@ TEST_F(X11AttentionTest, BeepLeavesTheConnectionUsable)
 {
     platform->Sound().MessageBeep();
     platform->Sound().MessageBeep();
+    // The sounds start from the event loop.
+    WaitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(platform->Grabber().GetWindowRect(platform->Grabber().GetDesktopWindow()));
 }
 
