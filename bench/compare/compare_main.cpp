@@ -3,8 +3,10 @@
 // velmora_compare run VELMORA WORK_FOLDER RUNS MEMORY_CAPTURES
 //     times the program, the reference and the peers on $DISPLAY, a format at a
 //     time, and prints the table; with MEMORY_CAPTURES above 0 the 24-bit BMP
-//     run goes on to that many captures and reports the peak memory.
-//     VELMORA_COMPARE_ONLY=TEXT runs only the formats whose name holds TEXT.
+//     run goes on to that many captures and reports the peak memory; then the
+//     burst of ten presses, with the preview on and off.
+//     VELMORA_COMPARE_ONLY=TEXT runs only the formats whose name holds TEXT
+//     ("burst" runs only the burst).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include <X11/Xlib.h>
 
 #include "backdrop.h"
+#include "burst.h"
 #include "reference_pipeline.h"
 #include "result_table.h"
 #include "timed_run.h"
@@ -80,8 +83,16 @@ double RunReference(ReferencePipeline& reference, Reference kind, const fs::path
                                   : reference.SaveJpeg((folder / "reference.jpg").string());
 }
 
+// Windows of a program that has just ended can still be listed by the window
+// manager; reading them fails harmlessly.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 int Run(const std::string& executable, const fs::path& work, int runs, int memoryCaptures)
 {
+    XSetErrorHandler(IgnoreXError);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         throw std::runtime_error("cannot open $DISPLAY");
@@ -92,17 +103,20 @@ int Run(const std::string& executable, const fs::path& work, int runs, int memor
     fs::create_directories(peerFolder);
     std::vector<FormatTimes> table;
     std::vector<std::string> memory;
+    const char* only = std::getenv("VELMORA_COMPARE_ONLY");
     {
+        // The first capture of the first client on a fresh virtual display costs
+        // the server more, whatever the client; one untimed run takes that.
+        VelmoraProcess(executable, work / "warm-up", 0, 0, false).FirstCapture(display);
         ReferencePipeline reference(display);
-        const char* only = std::getenv("VELMORA_COMPARE_ONLY");
         for (const Format& format : Formats()) {
             if (only != nullptr && format.name.find(only) == std::string::npos) {
                 continue;
             }
-            FormatTimes times{format.name, {}, {}, {}};
+            FormatTimes times{format.name, 0, {}, {}, {}};
             VelmoraProcess velmora(executable, work / ("home-" + std::to_string(table.size())), format.pixelFormat,
-                format.fileType);
-            velmora.WaitUntilCapturing(display);
+                format.fileType, false);
+            times.first = velmora.FirstCapture(display);
             const long firstPeak = velmora.PeakResidentKib();
             for (int run = 0; run < runs; ++run) {
                 times.velmora.push_back(velmora.TimedCapture(display));
@@ -112,12 +126,12 @@ int Run(const std::string& executable, const fs::path& work, int runs, int memor
                 for (const Peer& peer : format.peers) {
                     times.peers[peer.name].push_back(RunPeer(peer, format, peerFolder));
                 }
-                velmora.WaitOutFlash();
+                velmora.WaitUntilIdle(display);
             }
             if (memoryCaptures > 0 && format.pixelFormat == 0) {
                 for (int capture = runs + 1; capture < memoryCaptures; ++capture) {
                     velmora.TimedCapture(display);
-                    velmora.WaitOutFlash();
+                    velmora.WaitUntilIdle(display);
                 }
                 memory.push_back(format.name + ": VmHWM " + std::to_string(firstPeak) + " KiB after the first capture, "
                     + std::to_string(velmora.PeakResidentKib()) + " KiB after " + std::to_string(std::max(memoryCaptures, runs + 1)));
@@ -126,8 +140,23 @@ int Run(const std::string& executable, const fs::path& work, int runs, int memor
             table.push_back(std::move(times));
         }
     }
+    std::vector<BurstRow> bursts;
+    if (only == nullptr || std::string("burst").find(only) != std::string::npos) {
+        for (const bool preview : {true, false}) {
+            VelmoraProcess velmora(executable, work / ("burst-" + std::to_string(preview)), 0, 0, preview);
+            velmora.FirstCapture(display);
+            const BurstTimes times = RunBurst(display, velmora);
+            bursts.push_back({preview, times.pressToScreen, times.pressToFile});
+            std::cerr << "burst with the preview " << (preview ? "on" : "off") << " done\n";
+        }
+    }
     XCloseDisplay(display);
-    PrintTable(std::cout, size, table, {"scrot", "maim", "import"});
+    if (!table.empty()) {
+        PrintTable(std::cout, size, table, {"scrot", "maim", "import"});
+    }
+    if (!bursts.empty()) {
+        PrintBurstTable(std::cout, size, bursts);
+    }
     for (const std::string& line : memory) {
         std::cout << "\n" << line << "\n";
     }

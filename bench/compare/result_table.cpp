@@ -36,11 +36,11 @@ void PrintTable(std::ostream& out, const std::string& title, const std::vector<F
     const std::vector<std::string>& peerNames)
 {
     out << "\n" << title << " (medians in ms; x = times the program's press-to-file time)\n\n";
-    out << "| format | runs | velmora | reference | velmora/reference | velmora/24-bit |";
+    out << "| format | runs | velmora | first | reference | velmora/reference | velmora/24-bit |";
     for (const std::string& peer : peerNames) {
         out << " " << peer << " | x |";
     }
-    out << "\n|---|---|---|---|---|---|";
+    out << "\n|---|---|---|---|---|---|---|";
     for (size_t i = 0; i < peerNames.size(); ++i) {
         out << "---|---|";
     }
@@ -48,7 +48,7 @@ void PrintTable(std::ostream& out, const std::string& title, const std::vector<F
     const std::vector<double>& bits24 = formats.front().name == "BMP 24 bits" ? formats.front().velmora : std::vector<double>{};
     for (const FormatTimes& format : formats) {
         out << "| " << format.name << " | " << format.velmora.size() << " | " << Cell(format.velmora) << " | "
-            << Cell(format.reference) << " | " << Ratio(format.velmora, format.reference) << " | "
+            << Fixed("%.1f", format.first) << " | " << Cell(format.reference) << " | " << Ratio(format.velmora, format.reference) << " | "
             << Ratio(format.velmora, bits24) << " |";
         for (const std::string& peer : peerNames) {
             const auto times = format.peers.find(peer);
@@ -57,6 +57,28 @@ void PrintTable(std::ostream& out, const std::string& title, const std::vector<F
             out << " " << Cell(peerTimes, "%.0f") << " | " << Ratio(peerTimes, format.velmora) << " |";
         }
         out << "\n";
+    }
+}
+
+void PrintBurstTable(std::ostream& out, const std::string& title, const std::vector<BurstRow>& rows)
+{
+    const auto list = [](const std::vector<double>& times) {
+        std::string text;
+        for (double time : times) {
+            text += (text.empty() ? "" : " ") + Fixed("%.0f", time);
+        }
+        return text;
+    };
+    const auto largest = [](const std::vector<double>& times) {
+        return times.empty() ? std::string("-") : Fixed("%.1f", *std::max_element(times.begin(), times.end()));
+    };
+    out << "\n" << title << ", burst: 10 presses 0.1 s apart, the screen changing every 20 ms (ms)\n\n";
+    out << "| preview | press to the screen shown, each file | largest | press to file, each file | median | largest |\n";
+    out << "|---|---|---|---|---|---|\n";
+    for (const BurstRow& row : rows) {
+        out << "| " << (row.preview ? "on" : "off") << " | " << list(row.pressToScreen) << " | "
+            << largest(row.pressToScreen) << " | " << list(row.pressToFile) << " | " << Cell(row.pressToFile) << " | "
+            << largest(row.pressToFile) << " |\n";
     }
 }
 

@@ -7,10 +7,12 @@
 
 namespace velmora::compare {
 
-// The times of one output format: the program's press-to-file times, the
-// in-process reference's and each peer tool's whole-process times.
+// The times of one output format: the program's first capture after its start
+// and its later press-to-file times, the in-process reference's and each peer
+// tool's whole-process times.
 struct FormatTimes {
     std::string name;
+    double first = 0;
     std::vector<double> velmora;
     std::vector<double> reference;
     std::map<std::string, std::vector<double>> peers;
@@ -23,5 +25,16 @@ double Median(std::vector<double> values);
 // peer took than the program.
 void PrintTable(std::ostream& out, const std::string& title, const std::vector<FormatTimes>& formats,
     const std::vector<std::string>& peerNames);
+
+// The file times of one burst, with the preview on or off.
+struct BurstRow {
+    bool preview;
+    std::vector<double> pressToScreen;
+    std::vector<double> pressToFile;
+};
+
+// One line a burst: each file's delay from its press to the screen it shows,
+// the largest of them, and the press-to-file times with their median and largest.
+void PrintBurstTable(std::ostream& out, const std::string& title, const std::vector<BurstRow>& rows);
 
 }  // namespace velmora::compare

@@ -7,9 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -21,45 +23,60 @@ extern char** environ;
 namespace velmora::compare {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = VelmoraProcess::Clock;
+using namespace std::chrono_literals;
 
-// The flash after a capture takes a second, during which the next press waits.
-constexpr auto kFlash = std::chrono::milliseconds(1150);
+// A capture's flash ends a second after the capture; what comes after the
+// saved file (preview, clipboard) has its share of the margin.
+constexpr auto kCaptureAndFlash = 1250ms;
 
 void WriteSettings(const std::filesystem::path& home, const std::filesystem::path& saveFolder, int pixelFormat,
-    int fileType)
+    int fileType, bool preview)
 {
     const std::filesystem::path folder = home / "config" / "Halvane";
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / "Velmora.ini");
     out << "[Setting]\nSaveFolder=" << saveFolder.string() << "\nPixelFormat=" << pixelFormat
-        << "\nFileType=" << fileType << "\nAfterPreview=0\n";
+        << "\nFileType=" << fileType << "\nAfterPreview=" << (preview ? -1 : 0) << "\n";
 }
 
-// The name of a file closed after writing, or empty when none came in time.
-std::string WaitForClosedFile(int watch, std::chrono::milliseconds timeout)
+std::vector<unsigned long> WindowList(Display* display, Window window, const char* name, Atom type)
 {
-    pollfd ready{watch, POLLIN, 0};
-    if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) {
-        return {};
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actualType,
+            &format, &count, &remaining, &data) == Success && actualType == type && format == 32 && data != nullptr) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
     }
-    alignas(inotify_event) std::array<char, 4096> buffer{};
-    const ssize_t length = read(watch, buffer.data(), buffer.size());
-    if (length < static_cast<ssize_t>(sizeof(inotify_event))) {
-        return {};
+    if (data != nullptr) {
+        XFree(data);
     }
-    const auto* event = reinterpret_cast<const inotify_event*>(buffer.data());
-    return event->len > 0 ? std::string(event->name) : std::string();
+    return values;
+}
+
+bool Urgent(Display* display, Window window)
+{
+    XWMHints* hints = XGetWMHints(display, window);
+    const bool urgent = hints != nullptr && (hints->flags & XUrgencyHint) != 0;
+    if (hints != nullptr) {
+        XFree(hints);
+    }
+    return urgent;
 }
 
 }  // namespace
 
 VelmoraProcess::VelmoraProcess(const std::string& executable, const std::filesystem::path& home, int pixelFormat,
-    int fileType)
+    int fileType, bool preview)
     : saveFolder_(home / "captures")
 {
     std::filesystem::create_directories(saveFolder_);
-    WriteSettings(home, saveFolder_, pixelFormat, fileType);
+    WriteSettings(home, saveFolder_, pixelFormat, fileType, preview);
     watch_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch_ < 0 || inotify_add_watch(watch_, saveFolder_.c_str(), IN_CLOSE_WRITE) < 0) {
         throw std::runtime_error("inotify is not available");
@@ -102,50 +119,92 @@ VelmoraProcess::~VelmoraProcess()
     }
 }
 
-double VelmoraProcess::PressAndWait(Display* display, std::chrono::milliseconds timeout)
+Clock::time_point VelmoraProcess::Press(Display* display)
 {
     const KeyCode key = XKeysymToKeycode(display, XK_Print);
     lastPress_ = Clock::now();
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XSync(display, False);
-    const std::string name = WaitForClosedFile(watch_, timeout);
-    const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - lastPress_).count();
-    if (name.empty()) {
-        return -1;
-    }
-    std::filesystem::remove(saveFolder_ / name);
-    return milliseconds;
+    return lastPress_;
 }
 
-void VelmoraProcess::WaitUntilCapturing(Display* display)
+std::optional<std::pair<std::string, Clock::time_point>> VelmoraProcess::NextClosedFile(
+    std::chrono::milliseconds timeout)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
-    while (PressAndWait(display, std::chrono::milliseconds(500)) < 0) {
-        if (Clock::now() > deadline) {
-            throw std::runtime_error("the program never captured");
+    const Clock::time_point deadline = Clock::now() + timeout;
+    while (closed_.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd ready{watch_, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            return std::nullopt;
         }
-        // A press that came during start-up may still be answered.
-        std::this_thread::sleep_for(kFlash);
-        char buffer[4096];
-        while (read(watch_, buffer, sizeof buffer) > 0) {
+        const Clock::time_point seen = Clock::now();
+        alignas(inotify_event) std::array<char, 4096> buffer{};
+        const ssize_t length = read(watch_, buffer.data(), buffer.size());
+        for (ssize_t offset = 0; offset + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
+            if (event->len > 0) {
+                closed_.emplace_back(std::string(event->name), seen);
+            }
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
-    WaitOutFlash();
+    auto next = closed_.front();
+    closed_.pop_front();
+    return next;
 }
 
 double VelmoraProcess::TimedCapture(Display* display)
 {
-    const double milliseconds = PressAndWait(display, std::chrono::seconds(20));
-    if (milliseconds < 0) {
+    const Clock::time_point pressed = Press(display);
+    const auto file = NextClosedFile(20s);
+    if (!file) {
         throw std::runtime_error("a press brought no file");
     }
+    return std::chrono::duration<double, std::milli>(file->second - pressed).count();
+}
+
+Window VelmoraProcess::MainWindow(Display* display) const
+{
+    for (unsigned long client : WindowList(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        const std::vector<unsigned long> pid = WindowList(display, client, "_NET_WM_PID", XA_CARDINAL);
+        if (!pid.empty() && static_cast<pid_t>(pid.front()) == pid_) {
+            return client;
+        }
+    }
+    return 0;
+}
+
+double VelmoraProcess::FirstCapture(Display* display)
+{
+    const Clock::time_point deadline = Clock::now() + 30s;
+    while (MainWindow(display) == 0) {
+        if (Clock::now() > deadline) {
+            throw std::runtime_error("the main window never showed");
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    // Start-up work that follows the first show (the window manager's frame,
+    // the first paint) is not the capture's.
+    std::this_thread::sleep_for(1s);
+    const double milliseconds = TimedCapture(display);
+    WaitUntilIdle(display);
     return milliseconds;
 }
 
-void VelmoraProcess::WaitOutFlash() const
+void VelmoraProcess::WaitUntilIdle(Display* display)
 {
-    std::this_thread::sleep_until(lastPress_ + kFlash);
+    std::this_thread::sleep_until(lastPress_ + kCaptureAndFlash);
+    const Window window = MainWindow(display);
+    const Clock::time_point deadline = Clock::now() + 5s;
+    while (window != 0 && Urgent(display, window) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    // Removed only now: the preview reads the saved file after it is closed.
+    for (const auto& file : std::filesystem::directory_iterator(saveFolder_)) {
+        std::filesystem::remove(file.path());
+    }
 }
 
 long VelmoraProcess::PeakResidentKib() const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -10,34 +12,46 @@
 namespace velmora::compare {
 
 // The program started with settings of its own (save folder, depth, file
-// type, no preview) under a temporary XDG_CONFIG_HOME, captured through its
-// PrintScreen hotkey.
+// type, preview on or off) under a temporary XDG_CONFIG_HOME, captured through
+// its PrintScreen hotkey.
 class VelmoraProcess {
 public:
-    VelmoraProcess(const std::string& executable, const std::filesystem::path& home, int pixelFormat, int fileType);
+    using Clock = std::chrono::steady_clock;
+
+    VelmoraProcess(const std::string& executable, const std::filesystem::path& home, int pixelFormat, int fileType,
+        bool preview);
     ~VelmoraProcess();
     VelmoraProcess(const VelmoraProcess&) = delete;
     VelmoraProcess& operator=(const VelmoraProcess&) = delete;
 
-    // Presses PrintScreen until a capture arrives (the hotkey is registered
-    // once the main window is made), then waits out its flash.
-    void WaitUntilCapturing(Display* display);
+    // Waits until the main window is shown and the program has settled, and
+    // returns the milliseconds of its first capture, press to file; then waits
+    // until that capture has ended.
+    double FirstCapture(Display* display);
     // Presses PrintScreen once and returns the milliseconds from the press to
-    // the close of the written file, which is then removed; throws when no
-    // file comes within the timeout.
+    // the close of the written file; throws when no file comes within the timeout.
     double TimedCapture(Display* display);
-    // Waits until the flash of the last capture is over.
-    void WaitOutFlash() const;
+    // Waits until the last capture has ended, its flash included (a press
+    // timed before that would wait behind it), then removes the saved files.
+    void WaitUntilIdle(Display* display);
     // VmHWM of /proc/PID/status in KiB: the peak resident memory so far.
     long PeakResidentKib() const;
 
+    // Presses PrintScreen now; returns the moment of the press.
+    Clock::time_point Press(Display* display);
+    // The next file closed after writing and when that was seen, or nothing
+    // within the timeout.
+    std::optional<std::pair<std::string, Clock::time_point>> NextClosedFile(std::chrono::milliseconds timeout);
+    const std::filesystem::path& SaveFolder() const { return saveFolder_; }
+
 private:
-    double PressAndWait(Display* display, std::chrono::milliseconds timeout);
+    Window MainWindow(Display* display) const;
 
     std::filesystem::path saveFolder_;
     pid_t pid_ = -1;
     int watch_ = -1;
-    std::chrono::steady_clock::time_point lastPress_;
+    std::deque<std::pair<std::string, Clock::time_point>> closed_;
+    Clock::time_point lastPress_;
 };
 
 }  // namespace velmora::compare
