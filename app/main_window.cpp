@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include "app/byte_text.h"
 #include "app/version_texts.h"
 #include "capture/capture_command.h"
+#include "capture/capture_target.h"
 #include "capture/preview_image.h"
 #include "hotkeys/hotkey_registration.h"
 #include "hotkeys/key_settings_dialog.h"
@@ -98,6 +101,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
 TfrmMain::~TfrmMain()
 {
     services_.hotkeys.SetHandler({});
+    services_.hotkeys.SetAvailabilityHandler({});
     UnregisterCaptureHotkeys(services_.hotkeys);
 }
 
@@ -106,12 +110,29 @@ void TfrmMain::CreateWnd()
     // Presses that come while the later hotkeys are still being registered,
     // or while the window is still being built, wait in the dispatcher.
     services_.hotkeys.SetHandler([this](int32_t id) { dispatcher_.OnHotkey(id); });
+    services_.hotkeys.SetAvailabilityHandler(
+        [this](int32_t id, bool available) { HotkeyAvailabilityChanged(id, available); });
     const HotkeyTexts texts =
         RegisterCaptureHotkeys(
         {services_.hotkeys, services_.systemSound, services_.messageBoxes, services_.settingsFile});
     FullScreenKeyText = texts.fullScreen;
     ActiveWindowKeyText = texts.activeWindow;
     MouseWindowKeyText = texts.mouseWindow;
+}
+
+void TfrmMain::HotkeyAvailabilityChanged(int32_t id, bool available)
+{
+    const std::pair<QLabel*, const std::string*> labels[] = {
+        {lblFullScreen, &FullScreenKeyText}, {lblActiveWindow, &ActiveWindowKeyText}, {lblMouseWindow, &MouseWindowKeyText}};
+    const size_t index = static_cast<size_t>(id - static_cast<int32_t>(CaptureTarget::FullScreen));
+    if (index >= std::size(labels)) {
+        return;
+    }
+    const auto [label, text] = labels[index];
+    SetHotkeyLabel(*label, available ? *text : LostHotkeyText(*text));
+    if (!available) {
+        ReportLostHotkey(services_.systemSound, services_.messageBoxes, id);
+    }
 }
 
 void TfrmMain::ConnectHandlers()

@@ -161,6 +161,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A keyboard change took a hotkey's key away or gave it back: the label says so.
+    void HotkeyAvailabilityChanged(int32_t id, bool available);
     void BuildDesign();
     void BuildTopArea();
     void BuildPreviewArea();

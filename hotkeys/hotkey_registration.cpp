@@ -49,6 +49,23 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
     return texts;
 }
 
+void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id)
+{
+    for (const TargetHotkey& target : kTargets) {
+        if (static_cast<int32_t>(target.target) == id) {
+            sound.MessageBeep();
+            messageBoxes.ShowMessage(std::string("キーボードの設定が変わったため、ホットキーが使えなくなりました！\r\n\r\n") +
+                                         target.failureLine,
+                                     "Velmora", MessageIcon::Error);
+        }
+    }
+}
+
+std::string LostHotkeyText(const std::string& text)
+{
+    return "（使用できません）" + text;
+}
+
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys)
 {
     for (const TargetHotkey& target : kTargets) {

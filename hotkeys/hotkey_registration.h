@@ -30,4 +30,11 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services);
 
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys);
 
+// A registered hotkey that a keyboard change has left without its key: the
+// default beep, then a box naming the target. Ids outside the three targets are ignored.
+void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id);
+
+// The label text of a hotkey while it has no key, from its text when it had one.
+std::string LostHotkeyText(const std::string& text);
+
 }  // namespace velmora

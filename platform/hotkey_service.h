@@ -16,6 +16,7 @@ enum HotkeyModifier : int32_t {
 class HotkeyService {
 public:
     using Handler = std::function<void(int32_t id)>;
+    using AvailabilityHandler = std::function<void(int32_t id, bool available)>;
 
     virtual ~HotkeyService() = default;
 
@@ -26,6 +27,11 @@ public:
     virtual void UnregisterHotKey(int32_t id) = 0;
     // Called with the id on each press, from whichever event loop runs.
     virtual void SetHandler(Handler handler) = 0;
+    // Called from the event loop with false when a change of the keyboard has
+    // cost a registered hotkey its key (the new layout lacks it, or another
+    // client holds the combination there), and with true when a later change
+    // gives it back. A back end whose hotkeys cannot be lost never calls it.
+    virtual void SetAvailabilityHandler(AvailabilityHandler handler) { (void)handler; }
 };
 
 }  // namespace velmora

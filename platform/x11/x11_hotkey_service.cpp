@@ -77,6 +77,11 @@ void X11HotkeyService::SetHandler(Handler handler)
     handler_ = std::move(handler);
 }
 
+void X11HotkeyService::SetAvailabilityHandler(AvailabilityHandler handler)
+{
+    availabilityHandler_ = std::move(handler);
+}
+
 std::optional<std::vector<X11HotkeyService::KeyChord>> X11HotkeyService::ChordsFor(int32_t modifierFlags,
                                                                                    int32_t virtualKey) const
 {
@@ -223,17 +228,29 @@ void X11HotkeyService::OnKeyPress(const XKeyEvent& press)
 
 void X11HotkeyService::RegrabAfterMappingChange()
 {
+    std::vector<bool> held;
     for (Registration& registration : registrations_) {
+        held.push_back(!registration.chords.empty());
         Ungrab(registration.chords);
         registration.chords.clear();
     }
     keyboard_ = X11KeyboardMap(connection_.Get());
     heldKeys_.clear();
-    // A combination another client took meanwhile stays without keys.
-    for (Registration& registration : registrations_) {
+    // A combination another client took meanwhile stays without keys until a
+    // later change frees it; the user hears of each loss and return.
+    for (size_t index = 0; index < registrations_.size(); ++index) {
+        Registration& registration = registrations_[index];
         std::optional<std::vector<KeyChord>> chords = ChordsFor(registration.modifierFlags, registration.virtualKey);
         if (chords && !IsTaken(*chords) && Grab(*chords)) {
             registration.chords = std::move(*chords);
+        }
+        const bool available = !registration.chords.empty();
+        if (available != held[index]) {
+            pump_.Post([this, id = registration.id, available] {
+                if (availabilityHandler_) {
+                    availabilityHandler_(id, available);
+                }
+            });
         }
     }
 }

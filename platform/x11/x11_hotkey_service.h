@@ -22,6 +22,7 @@ public:
     bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override;
     void UnregisterHotKey(int32_t id) override;
     void SetHandler(Handler handler) override;
+    void SetAvailabilityHandler(AvailabilityHandler handler) override;
 
 private:
     // One key with its modifier state, lock modifiers not counted.
@@ -55,6 +56,7 @@ private:
     // Keys pressed and not yet released: their auto-repeats are no new presses.
     std::set<KeyCode> heldKeys_;
     Handler handler_;
+    AvailabilityHandler availabilityHandler_;
     X11EventPump pump_;
 };
 

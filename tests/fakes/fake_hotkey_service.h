@@ -39,6 +39,15 @@ public:
     }
 
     void SetHandler(Handler newHandler) override { handler = std::move(newHandler); }
+    void SetAvailabilityHandler(AvailabilityHandler newHandler) override { availabilityHandler = std::move(newHandler); }
+
+    // A keyboard change costs the id its key, or gives it back.
+    void SetAvailable(int32_t id, bool available)
+    {
+        if (availabilityHandler) {
+            availabilityHandler(id, available);
+        }
+    }
 
     // Delivers a press as the desktop would; false when the id is not registered.
     bool Press(int32_t id)
@@ -55,6 +64,7 @@ public:
     std::vector<int32_t> attempts;
     std::vector<int32_t> unregistered;
     Handler handler;
+    AvailabilityHandler availabilityHandler;
 };
 
 }  // namespace velmora::fakes

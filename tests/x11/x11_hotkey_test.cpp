@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,10 +28,13 @@ constexpr int32_t kF12 = 0x7B;
 struct Receiver {
     std::unique_ptr<X11Platform> platform = X11Platform::Open();
     std::vector<int32_t> presses;
+    std::vector<std::pair<int32_t, bool>> availability;
 
     Receiver()
     {
         platform->Hotkeys().SetHandler([this](int32_t id) { presses.push_back(id); });
+        platform->Hotkeys().SetAvailabilityHandler(
+            [this](int32_t id, bool available) { availability.emplace_back(id, available); });
     }
     bool Register(int32_t id, int32_t modifiers, int32_t virtualKey)
     {
@@ -232,6 +236,31 @@ TEST_F(X11HotkeyTest, KeyMovedToAnotherKeycodeStillWorks)
         client.TapKeycode(keycode);
         return !first->presses.empty();
     }));
+}
+
+TEST_F(X11HotkeyTest, AKeyLostToALayoutChangeIsReportedAndComesBackWithTheNextChange)
+{
+    ASSERT_TRUE(first->Register(102, kNone, 0x78));  // F9
+    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    // Another program holds a spare key, which the new layout then makes a second F9.
+    const int keycode = client.UnusedKeycode();
+    ASSERT_NE(keycode, 0);
+    client.MapKeycode(keycode, XK_F20);
+    client.GrabKey(XK_F20, 0);
+    client.MapKeycode(keycode, XK_F9);
+
+    using Changes = std::vector<std::pair<int32_t, bool>>;
+    EXPECT_TRUE(WaitUntil([&] { return !first->availability.empty(); }));
+    EXPECT_EQ(first->availability, (Changes{{102, false}}));
+    client.TapKey(XK_F12);
+    EXPECT_TRUE(first->Received({100})) << "the other hotkey keeps working";
+
+    // The spare key goes back to producing nothing of ours: F9 is free again.
+    client.MapKeycode(keycode, XK_F20);
+    EXPECT_TRUE(WaitUntil([&] { return first->availability.size() >= 2; }));
+    EXPECT_EQ(first->availability, (Changes{{102, false}, {102, true}}));
+    client.TapKey(XK_F9);
+    EXPECT_TRUE(first->Received({100, 102}));
 }
 
 }  // namespace
