@@ -70,6 +70,10 @@ int main(int argc, char** argv)
         ShowError(messageBoxes, UserMessageOf(error));
         return 1;
     }
+    // Said once at start; each capture says it again and saves nothing.
+    if (const std::string problem = platform->CaptureProblem(); !problem.empty()) {
+        ShowError(messageBoxes, problem);
+    }
     // Once the window takes presses, so that no request finds nobody to run it.
     if (std::string problem; !hotkeys.TakeRequests(problem)) {
         std::cerr << "velmora: velmora --capture は使えません: " << problem << '\n';

@@ -30,6 +30,16 @@ void HotkeysWithRequestedCaptures::SetHandler(Handler handler)
     keys_.SetHandler(std::move(handler));
 }
 
+void HotkeysWithRequestedCaptures::SetAvailabilityHandler(AvailabilityHandler handler)
+{
+    keys_.SetAvailabilityHandler(std::move(handler));
+}
+
+bool HotkeysWithRequestedCaptures::GrabsKeys() const
+{
+    return keys_.GrabsKeys();
+}
+
 bool HotkeysWithRequestedCaptures::TakeRequests(std::string& problem)
 {
     return service_.Register(problem);

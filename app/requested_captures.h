@@ -19,6 +19,8 @@ public:
     bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override;
     void UnregisterHotKey(int32_t id) override;
     void SetHandler(Handler handler) override;
+    void SetAvailabilityHandler(AvailabilityHandler handler) override;
+    bool GrabsKeys() const override;
 
     // Starts taking requests; false with the reason when the bus refuses.
     bool TakeRequests(std::string& problem);

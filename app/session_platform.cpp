@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include <QByteArray>
+#include <QtGlobal>
+
+#include "platform/wayland/wayland_platform.h"
 #include "platform/x11/x11_platform.h"
 
 namespace velmora {
@@ -15,7 +19,12 @@ std::unique_ptr<Platform> OpenSessionPlatform(SessionKind kind)
 {
     switch (kind) {
     case SessionKind::Wayland:
-        // Reaches only XWayland's windows until the session has its own back end.
+        // The program's own window is a Wayland client too, unless the user
+        // asked the toolkit for another platform.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", QByteArray("wayland"));
+        }
+        return WaylandPlatform::Open();
     case SessionKind::X11:
         break;
     }

@@ -32,8 +32,16 @@ const std::array<TargetHotkey, 3> kTargets{{
 
 HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
 {
-    const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     HotkeyTexts texts;
+    if (!services.hotkeys.GrabsKeys()) {
+        // The labels name what to bind instead.
+        for (const TargetHotkey& target : kTargets) {
+            texts.*target.text = "デスクトップのキー設定 (velmora --capture " +
+                                 std::string(CaptureTargetName(target.target)) + ") " + target.textSuffix;
+        }
+        return texts;
+    }
+    const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     for (size_t i = 0; i < kTargets.size(); ++i) {
         const TargetHotkey& target = kTargets[i];
         if (services.hotkeys.RegisterHotKey(static_cast<int32_t>(target.target), assignment[i].modifier,

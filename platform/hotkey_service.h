@@ -32,6 +32,9 @@ public:
     // client holds the combination there), and with true when a later change
     // gives it back. A back end whose hotkeys cannot be lost never calls it.
     virtual void SetAvailabilityHandler(AvailabilityHandler handler) { (void)handler; }
+    // false where the session keeps every key for itself: nothing is
+    // registered, and the desktop's own key bindings run the captures.
+    virtual bool GrabsKeys() const { return true; }
 };
 
 }  // namespace velmora

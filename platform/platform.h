@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/hotkey_service.h"
 #include "platform/screen_grabber.h"
 #include "platform/system_sound.h"
@@ -17,6 +19,9 @@ public:
     // Made at the first call, which needs the Qt application: its event loops
     // (the main one, a dialog's, a message box's) deliver the presses.
     virtual HotkeyService& Hotkeys() = 0;
+    // Empty when the screen can be read; otherwise why it cannot, for the user.
+    // Every capture then fails with this text and saves nothing.
+    virtual std::string CaptureProblem() const = 0;
 };
 
 }  // namespace velmora

@@ -2,16 +2,19 @@
 # Debian 12 packages, sourced by run.sh and test.sh.
 # Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
 # XTest, libcanberra (desktop sounds), GIO (XDG file associations), Qt's own
-# Japanese texts.
+# Japanese texts, the Wayland client library with its protocol descriptions and
+# code generator, and Qt's Wayland platform for the program's own window.
 VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
 libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
-shared-mime-info fonts-ipafont-gothic qt6-translations-l10n"
+shared-mime-info fonts-ipafont-gothic qt6-translations-l10n \
+libwayland-dev libwayland-bin wayland-protocols qt6-wayland"
 # Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
 # too), a virtual X display with a window manager, a second X client that reads
 # the clipboard, the validators of the desktop entry, the AppStream metadata
-# and the manual page, and a session bus of the tests' own (velmora --capture).
+# and the manual page, a session bus of the tests' own (velmora --capture), and
+# a headless sway with its background and grim to compare captures with.
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
-desktop-file-utils appstream man-db dbus-daemon"
+desktop-file-utils appstream man-db dbus-daemon sway swaybg grim"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"

@@ -48,4 +48,9 @@ HotkeyService& X11Platform::Hotkeys()
     return *parts_->hotkeys;
 }
 
+std::string X11Platform::CaptureProblem() const
+{
+    return {};
+}
+
 }  // namespace velmora

@@ -27,6 +27,7 @@ public:
     ScreenGrabber& Grabber() override;
     SystemSound& Sound() override;
     HotkeyService& Hotkeys() override;
+    std::string CaptureProblem() const override;
 
 private:
     struct Parts;

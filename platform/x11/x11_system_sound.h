@@ -2,20 +2,19 @@
 
 #include <memory>
 
+#include "platform/canberra/canberra_bell.h"
 #include "platform/system_sound.h"
 
 class QObject;
-struct ca_context;
 
 namespace velmora {
 
 class X11Connection;
 
-// The sound theme's "bell" event through libcanberra, played in the background;
-// the X bell where no sound can be played, and from the first sound that
-// failed on. The sound starts from the event loop right after the current
-// event: the first one finds the output and reads the theme's sound, which
-// takes milliseconds that a capture's grab must not wait for.
+// The sound theme's bell; the X bell where no sound can be played, and from
+// the first sound that failed on. The sound starts from the event loop right
+// after the current event: the first one finds the output and reads the
+// theme's sound, which takes milliseconds that a capture's grab must not wait for.
 class X11SystemSound : public SystemSound {
 public:
     explicit X11SystemSound(X11Connection& connection);
@@ -31,7 +30,7 @@ private:
     X11Connection& connection_;
     // Receives the plays posted to the event loop; those still waiting go with it.
     std::unique_ptr<QObject> queue_;
-    ca_context* context_ = nullptr;
+    CanberraBell bell_;
 };
 
 }  // namespace velmora

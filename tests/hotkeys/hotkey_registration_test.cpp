@@ -29,7 +29,9 @@ public:
     }
     void UnregisterHotKey(int32_t id) override { unregistered.push_back(id); }
     void SetHandler(Handler) override {}
+    bool GrabsKeys() const override { return grabsKeys; }
 
+    bool grabsKeys = true;
     std::set<std::pair<int32_t, int32_t>> takenElsewhere;
     std::set<std::pair<int32_t, int32_t>> registered;
     std::map<int32_t, std::pair<int32_t, int32_t>> ids;
@@ -103,6 +105,17 @@ TEST_F(HotkeyRegistrationTest, ASecondInstanceSeesThreeRefusalsInTargetOrder)
     EXPECT_EQ(recorder.events[1].rfind(kFailureHead + "スクリーン全体", 0), 0u);
     EXPECT_EQ(recorder.events[3].rfind(kFailureHead + "アクティブウィンドウ", 0), 0u);
     EXPECT_EQ(recorder.events[5].rfind(kFailureHead + "マウスの下のウィンドウ", 0), 0u);
+}
+
+TEST_F(HotkeyRegistrationTest, WhereTheSessionKeepsTheKeysTheLabelsNameTheCommandToBind)
+{
+    hotkeys.grabsKeys = false;
+    const HotkeyTexts texts = Register();
+    EXPECT_TRUE(hotkeys.ids.empty());
+    EXPECT_TRUE(recorder.events.empty());
+    EXPECT_EQ(texts.fullScreen, "デスクトップのキー設定 (velmora --capture full) でスクリーン全体");
+    EXPECT_EQ(texts.activeWindow, "デスクトップのキー設定 (velmora --capture active) でアクティブウィンドウ");
+    EXPECT_EQ(texts.mouseWindow, "デスクトップのキー設定 (velmora --capture mouse) でマウスの下のウィンドウ");
 }
 
 TEST_F(HotkeyRegistrationTest, ATypedValueStopsTheRegistrationWithTheStoreError)

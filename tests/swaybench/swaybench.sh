@@ -1,0 +1,102 @@
+#!/bin/bash
+# A headless sway session for the tests, run by an unprivileged user (sway
+# refuses root) with a private runtime folder and a session bus of its own.
+#   swaybench.sh start DIR   start them; write the session's environment to DIR/session.env
+#   swaybench.sh stop DIR    stop what start started
+# Exits 77 (ctest: skipped) when no unprivileged user can be made (not root).
+set -euo pipefail
+
+command=${1:?usage: swaybench.sh start|stop DIR}
+dir=${2:?usage: swaybench.sh start|stop DIR}
+# The session's programs need absolute paths (XDG_RUNTIME_DIR).
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+user=${VELMORA_SWAYBENCH_USER:-velmora-bench}
+background=3a6ea5
+
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+wait_for() {  # wait_for SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+stop() {
+    for name in sway dbus; do
+        if [ -f "$dir/$name.pid" ]; then
+            local pid
+            pid=$(cat "$dir/$name.pid")
+            kill "$pid" 2>/dev/null || true
+            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
+            rm -f "$dir/$name.pid"
+        fi
+    done
+    rm -rf "$dir/runtime" "$dir/session.env"
+}
+
+as_user() {
+    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
+        env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" "$@"
+}
+
+# The top left pixel of the screen, as grim reads it, is the background colour.
+background_shown() {
+    as_user env WAYLAND_DISPLAY="$display" grim -g "0,0 1x1" -t ppm - | tail -c 3 | od -An -tx1 | grep -q "${background:0:2} ${background:2:2} ${background:4:2}"
+}
+
+case "$command" in
+start)
+    [ "$(id -u)" -eq 0 ] || { echo "swaybench: needs root to run sway as an unprivileged user" >&2; exit 77; }
+    stop
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin "$user"
+    mkdir -p "$dir/home"
+    install -d -m 0700 -o "$user" -g "$user" "$dir/runtime"
+    chown "$user:" "$dir/home"
+    # The screen: one output with a plain background and no bar, so that every
+    # picture of it is the same until a window changes.
+    cat >"$dir/sway.config" <<CONFIG
+output HEADLESS-1 resolution 1280x800 position 0 0 bg #$background solid_color
+xwayland disable
+default_border normal 2
+focus_follows_mouse no
+CONFIG
+    as_user dbus-daemon --session --address="unix:path=$dir/runtime/bus" --nofork --nopidfile \
+        >"$dir/dbus.log" 2>&1 &
+    echo $! >"$dir/dbus.pid"
+    wait_for 10 test -S "$dir/runtime/bus" || { echo "dbus-daemon did not start" >&2; cat "$dir/dbus.log" >&2; stop; exit 1; }
+    as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/bus" sway -c "$dir/sway.config" >"$dir/sway.log" 2>&1 &
+    echo $! >"$dir/sway.pid"
+    wait_for 20 sh -c "ls '$dir'/runtime/sway-ipc.*.sock" || { echo "sway did not start" >&2; cat "$dir/sway.log" >&2; stop; exit 1; }
+    socket=$(ls "$dir"/runtime/sway-ipc.*.sock)
+    display=
+    for candidate in "$dir"/runtime/wayland-*; do
+        [ -S "$candidate" ] && display=${candidate##*/} && break
+    done
+    # The background is a client's (swaybg): the screen is steady once it shows.
+    wait_for 20 background_shown || { echo "sway's background never showed" >&2; cat "$dir/sway.log" >&2; stop; exit 1; }
+    {
+        echo "VELMORA_BENCH_USER=$user"
+        echo "XDG_RUNTIME_DIR=$dir/runtime"
+        echo "WAYLAND_DISPLAY=$display"
+        echo "SWAYSOCK=$socket"
+        echo "DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/runtime/bus"
+    } >"$dir/session.env"
+    ;;
+stop)
+    stop
+    ;;
+*)
+    echo "usage: swaybench.sh start|stop DIR" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+
+#include "platform/geometry.h"
+
+namespace velmora::test_support {
+
+// The headless sway session the bench started (tests/swaybench), and running
+// programs in it as the bench's unprivileged user.
+class SwaySession {
+public:
+    // nullopt when the bench did not start one (not root).
+    static std::optional<SwaySession> Find();
+
+    uid_t Uid() const { return uid_; }
+    // A clean environment for the session's programs, with the extra variables.
+    QStringList Environment(const std::map<std::string, std::string>& extra = {}) const;
+    // Starts the program as the session's user.
+    void Start(QProcess& process, const std::string& program, const QStringList& arguments,
+               const std::map<std::string, std::string>& extra = {}) const;
+    // Runs it to its end; the exit code, or -1 when it did not end in time.
+    int Run(const std::string& program, const QStringList& arguments, std::string* err = nullptr,
+            const std::map<std::string, std::string>& extra = {}) const;
+
+    // grim's picture of the whole screen (wlr-screencopy, as the user).
+    QImage Grim(const std::filesystem::path& folder) const;
+    // The layout tree as swaymsg gives it.
+    std::string Tree() const;
+
+private:
+    std::map<std::string, std::string> variables_;
+    uid_t uid_ = 0;
+    gid_t gid_ = 0;
+};
+
+// A folder of the test's own that the session's user may write.
+class UserFolder {
+public:
+    explicit UserFolder(const SwaySession& session);
+    ~UserFolder();
+    UserFolder(const UserFolder&) = delete;
+    UserFolder& operator=(const UserFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Makes the folder or file below it the user's.
+    void GiveToUser(const std::filesystem::path& path) const;
+
+private:
+    std::filesystem::path path_;
+    uid_t uid_;
+};
+
+}  // namespace velmora::test_support
