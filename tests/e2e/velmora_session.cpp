@@ -126,7 +126,9 @@ std::vector<std::string> VelmoraHome::Messages() const
     return entries;
 }
 
-VelmoraProcess::VelmoraProcess(const VelmoraHome& home, TestDisplay& display) : display_(display)
+VelmoraProcess::VelmoraProcess(const VelmoraHome& home, TestDisplay& display,
+                               const std::map<std::string, std::string>& extraEnvironment)
+    : display_(display)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.Root() / "config").string()));
@@ -136,6 +138,9 @@ VelmoraProcess::VelmoraProcess(const VelmoraHome& home, TestDisplay& display) : 
     // An X11 session, also when the tests run inside a Wayland one.
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("XDG_SESSION_TYPE", "x11");
+    for (const auto& [name, value] : extraEnvironment) {
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    }
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(VELMORA_EXECUTABLE, {});

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ private:
 // The real program, started on the virtual display in a VelmoraHome.
 class VelmoraProcess {
 public:
-    VelmoraProcess(const VelmoraHome& home, TestDisplay& display);
+    // `environment` adds to or replaces the variables of the program's X11 session.
+    VelmoraProcess(const VelmoraHome& home, TestDisplay& display,
+                   const std::map<std::string, std::string>& environment = {});
     ~VelmoraProcess();
     VelmoraProcess(const VelmoraProcess&) = delete;
     VelmoraProcess& operator=(const VelmoraProcess&) = delete;
