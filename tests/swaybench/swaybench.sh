@@ -61,10 +61,13 @@ start)
     mkdir -p "$dir/home"
     install -d -m 0700 -o "$user" -g "$user" "$dir/runtime"
     chown "$user:" "$dir/home"
-    # The screen: one output with a plain background and no bar, so that every
-    # picture of it is the same until a window changes.
+    # The screen: two outputs of different sizes, the smaller one beside the
+    # other and lower, so that the layout has corners no output covers; a
+    # plain background and no bar, so that every picture is the same until a
+    # window changes.
     cat >"$dir/sway.config" <<CONFIG
 output HEADLESS-1 resolution 1280x800 position 0 0 bg #$background solid_color
+output HEADLESS-2 resolution 640x480 position 1280 160 bg #$background solid_color
 xwayland disable
 default_border normal 2
 focus_follows_mouse no
@@ -73,7 +76,7 @@ CONFIG
         >"$dir/dbus.log" 2>&1 &
     echo $! >"$dir/dbus.pid"
     wait_for 10 test -S "$dir/runtime/bus" || { echo "dbus-daemon did not start" >&2; cat "$dir/dbus.log" >&2; stop; exit 1; }
-    as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    as_user env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/bus" sway -c "$dir/sway.config" >"$dir/sway.log" 2>&1 &
     echo $! >"$dir/sway.pid"
     wait_for 20 sh -c "ls '$dir'/runtime/sway-ipc.*.sock" || { echo "sway did not start" >&2; cat "$dir/sway.log" >&2; stop; exit 1; }

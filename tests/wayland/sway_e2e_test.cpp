@@ -168,6 +168,8 @@ TEST_F(SwayEndToEnd, WholeScreenAndActiveWindowAreWhatGrimSeesAndThePositionIsKe
     std::string err;
     EXPECT_EQ(Capture("full", &err), 0) << err;
     const QImage full = Saved("capt_001.BMP");
+    // Both outputs, as one picture of the layout.
+    ASSERT_EQ(full.size(), QSize(1920, 800));
     ASSERT_EQ(full.size(), screen->size());
     EXPECT_TRUE(full == *screen) << "the whole screen differs from grim's";
 
