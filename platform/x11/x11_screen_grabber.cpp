@@ -5,6 +5,7 @@
 
 #include "platform/platform_error.h"
 #include "platform/x11/x11_pixel_rows.h"
+#include "platform/x11/x11_screen_colours.h"
 
 namespace velmora {
 namespace {
@@ -71,8 +72,12 @@ std::optional<ScreenRect> X11ScreenGrabber::GetWindowRect(WindowHandle window)
 
 ScreenImage X11ScreenGrabber::EmptyImage() const
 {
-    const Visual* visual = DefaultVisual(connection_.Get(), connection_.Screen());
     ScreenImage image;
+    // An indexed screen's pixels are given as their colours, under the usual masks.
+    if (HasIndexedColours(connection_)) {
+        return image;
+    }
+    const Visual* visual = DefaultVisual(connection_.Get(), connection_.Screen());
     image.redMask = static_cast<uint32_t>(visual->red_mask);
     image.greenMask = static_cast<uint32_t>(visual->green_mask);
     image.blueMask = static_cast<uint32_t>(visual->blue_mask);
@@ -101,21 +106,27 @@ std::optional<ScreenImage> X11ScreenGrabber::GrabScreenArea(WindowHandle window,
             throw PlatformError(kCannotReadScreen);
         }
     }
-    if (image != nullptr && visible == area && HasNativeWords(*image)) {
+    // Read once a capture, after the pixels, so that both are of one moment.
+    const std::optional<std::vector<uint32_t>> colours = ReadScreenColours(connection_);
+    if (!colours) {
+        throw PlatformError(kCannotReadScreen);
+    }
+    if (image != nullptr && visible == area && HasNativeWords(*image) && colours->empty()) {
         result.pixels = reinterpret_cast<const uint8_t*>(image->data);
         result.width = image->width;
         result.height = image->height;
         result.bytesPerLine = image->bytes_per_line;
         return result;
     }
-    ScreenImage composed = Composed(area, visible, image);
+    ScreenImage composed = Composed(area, visible, image, *colours);
     composed.redMask = result.redMask;
     composed.greenMask = result.greenMask;
     composed.blueMask = result.blueMask;
     return composed;
 }
 
-ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image)
+ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image,
+                                       std::span<const uint32_t> colours)
 {
     const auto width = static_cast<size_t>(area.Width());
     composed_.assign(width * static_cast<size_t>(area.Height()), 0);
@@ -124,7 +135,7 @@ ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect&
         const auto offsetY = static_cast<size_t>(visible.top - area.top);
         for (int32_t row = 0; row < visible.Height(); ++row) {
             uint32_t* destination = composed_.data() + (offsetY + static_cast<size_t>(row)) * width + offsetX;
-            CopyRowAsWords(*image, row, 0, visible.Width(), destination);
+            CopyRowAsWords(*image, row, 0, visible.Width(), colours, destination);
         }
     }
     ScreenImage result;

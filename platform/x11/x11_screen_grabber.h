@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/screen_grabber.h"
@@ -27,14 +28,16 @@ public:
 
 private:
     ScreenImage EmptyImage() const;
-    ScreenImage Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image);
+    ScreenImage Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image,
+                         std::span<const uint32_t> colours);
 
     X11Connection& connection_;
     X11WindowTree tree_;
     X11ScreenReader reader_;
     X11Attention attention_;
     // The area for images that cannot be shown straight from the reader's:
-    // partly off the screen (black there) or in another pixel layout.
+    // partly off the screen (black there), in another pixel layout, or of
+    // an indexed screen (given as the colours of its pixel values).
     std::vector<uint32_t> composed_;
 };
 
