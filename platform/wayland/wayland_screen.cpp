@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <list>
 #include <optional>
@@ -13,6 +12,7 @@
 #include <wayland-client.h>
 
 #include "platform/platform_error.h"
+#include "platform/wayland/output_pixels.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -22,9 +22,6 @@ namespace {
 constexpr uint32_t kScreencopyVersion = 3;
 constexpr uint32_t kXdgOutputVersion = 2;
 constexpr uint32_t kOutputVersion = 2;
-// DRM fourcc codes that wl_shm uses beside its own two.
-constexpr uint32_t kXbgr8888 = 0x34324258;
-constexpr uint32_t kAbgr8888 = 0x34324241;
 
 PlatformError LostConnection()
 {
@@ -199,31 +196,6 @@ void XdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
 
 const zxdg_output_v1_listener kXdgOutputListener = {XdgOutputPosition, XdgOutputSize, XdgOutputDone, XdgOutputName,
                                                     XdgOutputDescription};
-
-// One row of an output's picture as XRGB words.
-void CopyRow(const uint8_t* source, uint32_t format, int32_t width, uint32_t* destination)
-{
-    std::memcpy(destination, source, static_cast<size_t>(width) * sizeof(uint32_t));
-    if (format == kXbgr8888 || format == kAbgr8888) {
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t pixel = destination[x];
-            destination[x] = (pixel & 0x0000FF00) | ((pixel & 0xFF) << 16) | ((pixel >> 16) & 0xFF);
-        }
-    }
-}
-
-std::string FormatName(uint32_t format)
-{
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%08x", format);
-    return hex;
-}
-
-bool FormatKnown(uint32_t format)
-{
-    return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888 || format == kXbgr8888 ||
-           format == kAbgr8888;
-}
 
 }  // namespace
 
@@ -404,8 +376,11 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
         if (frame.failed || !frame.hasShmBuffer) {
             throw PlatformError("コンポジタが画面を渡しませんでした");
         }
-        if (!FormatKnown(frame.format) || frame.stride < frame.width * sizeof(uint32_t)) {
-            throw PlatformError("画面の画素形式 " + FormatName(frame.format) + " には対応していません");
+        if (const std::optional<std::string> unreadable = UnreadableFormat(frame.format)) {
+            throw PlatformError(*unreadable);
+        }
+        if (frame.stride < frame.width * sizeof(uint32_t)) {
+            throw PlatformError("コンポジタが画面を渡しませんでした");
         }
         const auto width = static_cast<int32_t>(frame.width);
         const auto height = static_cast<int32_t>(frame.height);
@@ -419,16 +394,9 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
         if (frame.failed) {
             throw PlatformError("コンポジタが画面を渡しませんでした");
         }
-        // The output's pixels at its place; the part outside the layout, if
-        // its picture is larger than its place says, is left out.
-        const bool upsideDown = (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0;
-        const int32_t left = place.left - layout.left;
-        const int32_t columns = std::min(width, layout.Width() - left);
-        for (int32_t row = 0; row < height && place.top - layout.top + row < layout.Height(); ++row) {
-            const int32_t sourceRow = upsideDown ? height - 1 - row : row;
-            CopyRow(buffer.Data() + static_cast<size_t>(sourceRow) * frame.stride, frame.format, columns,
-                    pixels_.data() + static_cast<size_t>(place.top - layout.top + row) * layout.Width() + left);
-        }
+        PlaceOutputPicture({buffer.Data(), frame.format, width, height, static_cast<int32_t>(frame.stride),
+                            (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0},
+                           place, layout, pixels_);
     }
     return pixels_;
 }
