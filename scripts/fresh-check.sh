@@ -6,6 +6,9 @@
 #   run    scripts/run.sh: builds the program and shows its demo, which must
 #          list its three saved captures
 #   test   scripts/test.sh: installs the test packages and runs every test
+#   package  scripts/package.sh builds the Debian package there; a second fresh
+#          root installs it and tries the installed program
+#          (scripts/install-check.sh)
 # Needs root (for chroot and mount) and the network; installs mmdebstrap.
 #   scripts/fresh-check.sh             every step
 #   scripts/fresh-check.sh test        only the named steps (after the root is made)
@@ -159,10 +162,23 @@ check_test() {
     in_root "$root" scripts/test.sh
 }
 
-# name       function     what it shows
+check_package() {
+    # Built where the program was built before, installed where nothing was.
+    in_root "$root" scripts/package.sh
+    local deb
+    deb=$(cd "$root/root/velmora/build-package" && echo velmora_*.deb)
+    new_root install
+    git clone --quiet "$repo" "$work/install/root/velmora"
+    git -C "$work/install/root/velmora" checkout --quiet --detach "$commit"
+    cp "$root/root/velmora/build-package/$deb" "$work/install/root/"
+    in_root "$work/install" scripts/install-check.sh "/root/$deb"
+}
+
+# name       function       what it shows
 steps=(
-    "run        check_run    scripts/run.sh builds the program and shows the demo"
-    "test       check_test   scripts/test.sh installs what it needs and every test passes"
+    "run        check_run      scripts/run.sh builds the program and shows the demo"
+    "test       check_test     scripts/test.sh installs what it needs and every test passes"
+    "package    check_package  scripts/package.sh builds the package; on another fresh system it installs, and the installed program shows its version and saves a capture"
 )
 
 wanted=" $* "
