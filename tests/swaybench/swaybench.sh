@@ -3,12 +3,14 @@
 # refuses root) with a private runtime folder and a session bus of its own.
 #   swaybench.sh start DIR   start them; write the session's environment to DIR/session.env
 #   swaybench.sh stop DIR    stop what start started
-# Exits 77 (ctest: skipped) when no unprivileged user can be made (not root).
+# What the user reads and writes (its home, runtime folder and sway's
+# configuration) lies in a temporary folder of its own, since DIR may sit in
+# a checkout the user cannot enter (under /root). Exits 77 (ctest: skipped)
+# when no unprivileged user can be made (not root).
 set -euo pipefail
 
 command=${1:?usage: swaybench.sh start|stop DIR}
 dir=${2:?usage: swaybench.sh start|stop DIR}
-# The session's programs need absolute paths (XDG_RUNTIME_DIR).
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 user=${VELMORA_SWAYBENCH_USER:-velmora-bench}
@@ -39,17 +41,29 @@ stop() {
             rm -f "$dir/$name.pid"
         fi
     done
-    rm -rf "$dir/runtime" "$dir/session.env"
+    if [ -f "$dir/work" ]; then
+        rm -rf "$(cat "$dir/work")"
+        rm -f "$dir/work"
+    fi
+    rm -f "$dir/session.env"
 }
 
 as_user() {
     exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
-        env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" "$@"
+        env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$@"
 }
 
 # The top left pixel of the screen, as grim reads it, is the background colour.
 background_shown() {
-    as_user env WAYLAND_DISPLAY="$display" grim -g "0,0 1x1" -t ppm - | tail -c 3 | od -An -tx1 | grep -q "${background:0:2} ${background:2:2} ${background:4:2}"
+    as_user env WAYLAND_DISPLAY="$display" grim -g "0,0 1x1" -t ppm - | tail -c 3 | od -An -tx1 \
+        | grep -q "${background:0:2} ${background:2:2} ${background:4:2}"
+}
+
+fail() {
+    echo "swaybench: $1" >&2
+    cat "$2" >&2
+    stop
+    exit 1
 }
 
 case "$command" in
@@ -58,41 +72,42 @@ start)
     stop
     id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
         --shell /usr/sbin/nologin "$user"
-    mkdir -p "$dir/home"
-    install -d -m 0700 -o "$user" -g "$user" "$dir/runtime"
-    chown "$user:" "$dir/home"
+    work=$(mktemp -d -t velmora-swaybench.XXXXXX)
+    echo "$work" >"$dir/work"
+    chmod 0755 "$work"
+    install -d -m 0700 -o "$user" -g "$user" "$work/runtime" "$work/home"
     # The screen: two outputs of different sizes, the smaller one beside the
     # other and lower, so that the layout has corners no output covers; a
     # plain background and no bar, so that every picture is the same until a
     # window changes.
-    cat >"$dir/sway.config" <<CONFIG
+    cat >"$work/sway.config" <<CONFIG
 output HEADLESS-1 resolution 1280x800 position 0 0 bg #$background solid_color
 output HEADLESS-2 resolution 640x480 position 1280 160 bg #$background solid_color
 xwayland disable
 default_border normal 2
 focus_follows_mouse no
 CONFIG
-    as_user dbus-daemon --session --address="unix:path=$dir/runtime/bus" --nofork --nopidfile \
-        >"$dir/dbus.log" 2>&1 &
+    bus="unix:path=$work/runtime/bus"
+    as_user dbus-daemon --session --address="$bus" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
     echo $! >"$dir/dbus.pid"
-    wait_for 10 test -S "$dir/runtime/bus" || { echo "dbus-daemon did not start" >&2; cat "$dir/dbus.log" >&2; stop; exit 1; }
+    wait_for 10 test -S "$work/runtime/bus" || fail "dbus-daemon did not start" "$dir/dbus.log"
     as_user env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/runtime/bus" sway -c "$dir/sway.config" >"$dir/sway.log" 2>&1 &
+        DBUS_SESSION_BUS_ADDRESS="$bus" sway -c "$work/sway.config" >"$dir/sway.log" 2>&1 &
     echo $! >"$dir/sway.pid"
-    wait_for 20 sh -c "ls '$dir'/runtime/sway-ipc.*.sock" || { echo "sway did not start" >&2; cat "$dir/sway.log" >&2; stop; exit 1; }
-    socket=$(ls "$dir"/runtime/sway-ipc.*.sock)
+    wait_for 20 sh -c "ls '$work'/runtime/sway-ipc.*.sock" || fail "sway did not start" "$dir/sway.log"
+    socket=$(ls "$work"/runtime/sway-ipc.*.sock)
     display=
-    for candidate in "$dir"/runtime/wayland-*; do
+    for candidate in "$work"/runtime/wayland-*; do
         [ -S "$candidate" ] && display=${candidate##*/} && break
     done
     # The background is a client's (swaybg): the screen is steady once it shows.
-    wait_for 20 background_shown || { echo "sway's background never showed" >&2; cat "$dir/sway.log" >&2; stop; exit 1; }
+    wait_for 20 background_shown || fail "sway's background never showed" "$dir/sway.log"
     {
         echo "VELMORA_BENCH_USER=$user"
-        echo "XDG_RUNTIME_DIR=$dir/runtime"
+        echo "XDG_RUNTIME_DIR=$work/runtime"
         echo "WAYLAND_DISPLAY=$display"
         echo "SWAYSOCK=$socket"
-        echo "DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/runtime/bus"
+        echo "DBUS_SESSION_BUS_ADDRESS=$bus"
     } >"$dir/session.env"
     ;;
 stop)

@@ -68,6 +68,9 @@ protected:
             GTEST_SKIP() << "no headless sway session (the bench needs root)";
         }
         home = std::make_unique<UserFolder>(*session);
+        // Copies the user can reach: the build folder may lie in a home it cannot enter.
+        fs::copy_file(VELMORA_EXECUTABLE, Program());
+        fs::copy_file(VELMORA_LSAN_SUPPRESSIONS, home->Path() / "lsan.supp");
         for (const fs::path& folder : {Captures(), home->Path() / "config", home->Path() / "config" / "Halvane"}) {
             fs::create_directories(folder);
             home->GiveToUser(folder);
@@ -81,11 +84,13 @@ protected:
         }
     }
 
+    fs::path Program() const { return home->Path() / "velmora"; }
     fs::path Captures() const { return home->Path() / "captures"; }
     fs::path SettingsFile() const { return home->Path() / "config" / "Halvane" / "Velmora.ini"; }
     std::map<std::string, std::string> ProgramEnvironment() const
     {
         return {{"HOME", home->Path().string()},
+                {"LSAN_OPTIONS", "suppressions=" + (home->Path() / "lsan.supp").string()},
                 {"XDG_CONFIG_HOME", (home->Path() / "config").string()},
                 {"VELMORA_MESSAGE_LOG", (home->Path() / "messages.log").string()}};
     }
@@ -103,7 +108,7 @@ protected:
                                       << "\nAfterPreview=0\n";
         home->GiveToUser(SettingsFile());
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-        session->Start(velmora, VELMORA_EXECUTABLE, {}, ProgramEnvironment());
+        session->Start(velmora, Program().string(), {}, ProgramEnvironment());
         ASSERT_TRUE(WaitFor([&] { return !MainWindow().isEmpty(); })) << "the main window never showed";
         ASSERT_TRUE(SteadyScreen().has_value());
     }
@@ -128,7 +133,7 @@ protected:
     }
     int Capture(const char* target, std::string* err = nullptr) const
     {
-        return session->Run(VELMORA_EXECUTABLE, {"--capture", target}, err, ProgramEnvironment());
+        return session->Run(Program().string(), {"--capture", target}, err, ProgramEnvironment());
     }
     // The saved 24-bit BMP file once it is complete.
     QImage Saved(const char* name) const

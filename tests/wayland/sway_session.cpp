@@ -62,6 +62,8 @@ void SwaySession::Start(QProcess& process, const std::string& program, const QSt
                         const std::map<std::string, std::string>& extra) const
 {
     process.setEnvironment(Environment(extra));
+    // The test's own folder may be one the user cannot enter.
+    process.setWorkingDirectory("/");
     // setpriv runs the program in its own place, so the process is the program.
     QStringList setpriv{"--reuid=" + QString::number(uid_), "--regid=" + QString::number(gid_), "--clear-groups",
                         "--", QString::fromStdString(program)};
