@@ -1,7 +1,6 @@
 #include "platform/x11/x11_connection.h"
 
 #include "platform/platform_error.h"
-#include "platform/x11/x11_error_trap.h"
 
 namespace velmora {
 
@@ -14,7 +13,6 @@ std::unique_ptr<X11Connection> X11Connection::Open(const std::string& displayNam
         throw PlatformError(shown.empty() ? "DISPLAY が設定されていないため、ディスプレイを開けません"
                                           : "ディスプレイ \"" + shown + "\" を開けません");
     }
-    InstallLenientErrorHandler();
     return std::unique_ptr<X11Connection>(new X11Connection(display));
 }
 

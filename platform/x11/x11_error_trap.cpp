@@ -5,11 +5,6 @@ namespace {
 
 X11ErrorTrap* innermostTrap = nullptr;
 
-int IgnoreError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 }  // namespace
 
 X11ErrorTrap::X11ErrorTrap(Display* display)
@@ -33,6 +28,7 @@ bool X11ErrorTrap::SyncFailed()
 
 int X11ErrorTrap::Catch(Display* display, XErrorEvent* error)
 {
+    X11ErrorTrap* outermost = nullptr;
     for (X11ErrorTrap* trap = innermostTrap; trap != nullptr; trap = trap->outer_) {
         if (trap->display_ == display && error->serial >= trap->firstSerial_) {
             if (trap->errorCode_ == Success) {
@@ -40,13 +36,14 @@ int X11ErrorTrap::Catch(Display* display, XErrorEvent* error)
             }
             return 0;
         }
+        outermost = trap;
+    }
+    // Not a trap's: the handler that was in place before the traps decides,
+    // as if they were not there (Qt's once the application runs).
+    if (outermost != nullptr && outermost->previousHandler_ != nullptr) {
+        return outermost->previousHandler_(display, error);
     }
     return 0;
-}
-
-void InstallLenientErrorHandler()
-{
-    XSetErrorHandler(&IgnoreError);
 }
 
 }  // namespace velmora

@@ -7,6 +7,8 @@ namespace velmora {
 // Catches the X errors of the requests made on one display while it lives, so
 // that they become results instead of Xlib's default reaction (ending the
 // program). Traps nest; the innermost trap of the display gets the error.
+// Errors no trap owns (another display's, or older requests') go on to the
+// handler that was in place before the traps.
 class X11ErrorTrap {
 public:
     explicit X11ErrorTrap(Display* display);
@@ -30,9 +32,5 @@ private:
     X11ErrorTrap* outer_;
     XErrorHandler previousHandler_;
 };
-
-// Keeps errors no trap claims from ending the program: requests whose errors
-// matter are made inside a trap, the others may fail silently.
-void InstallLenientErrorHandler();
 
 }  // namespace velmora
