@@ -17,6 +17,7 @@
 // After the project's headers: Xlib's macros clash with their names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace velmora::test_support {
@@ -201,6 +202,37 @@ TEST_F(VelmoraEndToEnd, F12OnAPlainWindowSavesItWithItsFrame)
     EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24))) << Listing(home.Captures());
 }
 
+// The colour the screen shows at the point, 0xRRGGBB.
+uint32_t ScreenColourAt(Display* display, ScreenPoint point)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return 0xFFFFFFFF;
+    }
+    const auto colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return colour;
+}
+
+TEST_F(VelmoraEndToEnd, WithThePreviewOnTheCaptureIsShownInTheWindow)
+{
+    const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 70, 40, kRed);
+    const ScreenRect client = display.ClientRect(window);
+    Start("AfterPreview=-1\n");
+    // The middle of the main window lies in the preview area, white while it is empty.
+    const ScreenRect main = display.ClientRect(velmora->MainWindow());
+    const ScreenPoint middle{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
+    ASSERT_TRUE(WaitUntil([&] { return ScreenColourAt(display.Get(), middle) == 0xFFFFFFu; }))
+        << std::hex << ScreenColourAt(display.Get(), middle);
+
+    display.MovePointer({client.left + 5, client.top + 5});
+    display.TapKey(XK_F12);
+
+    EXPECT_TRUE(WaitUntil([&] { return ScreenColourAt(display.Get(), middle) == kRed; }, std::chrono::seconds(10)))
+        << std::hex << ScreenColourAt(display.Get(), middle);
+    EXPECT_TRUE(fs::exists(Capture(1)));
+}
+
 TEST_F(VelmoraEndToEnd, JpegCapturesStartWithTheJfifHeaderAndDecodeCloseToTheScreen)
 {
     const ScreenRect client = display.ClientRect(PaintedControl(64, 48));
@@ -356,6 +388,9 @@ TEST_F(VelmoraEndToEnd, OpenAfterCaptureStartsTheAssociatedApplicationWithThePat
     std::getline(in, argument);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(argument, Capture(1).string());
+    // The program ends cleanly: nothing it took from the associations is left unreleased.
+    ASSERT_TRUE(velmora->Close());
+    EXPECT_EQ(velmora->ExitCode(), 0);
 }
 
 TEST_F(VelmoraEndToEnd, PressesInQuickSuccessionEachSaveTheirOwnFile)

@@ -22,6 +22,10 @@ int main(int argc, char** argv)
     }
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus: the tests must not depend on the machine's, and without
+    // an address libdbus tries to start one for the display (and leaks its
+    // buffer when it cannot).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests", 1);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
