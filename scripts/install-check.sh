@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs a built Velmora package on this system and tries the installed
-# program: --version without a display, then a capture saved on a virtual
-# display (Xvfb and openbox) when PrintScreen is pressed through XTest.
+# program: --version without a display, then on a virtual display (Xvfb and
+# openbox) a capture saved when PrintScreen is pressed through XTest, and one
+# asked for with `velmora --capture full` over a session bus of its own.
 # Meant for a fresh Debian 12 root or container, run as root:
 #   scripts/install-check.sh path/to/velmora_VERSION_ARCH.deb
 # The package is installed with its dependencies but without the packages it
@@ -14,9 +15,10 @@ deb=$(realpath "${1:?usage: install-check.sh velmora_VERSION_ARCH.deb}")
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "$deb"
-# The virtual display and the key presses, which the package does not need.
+# The virtual display, the key presses and a session bus, which the package
+# does not need (a desktop session has its own bus).
 # shellcheck disable=SC2086
-velmora_install_packages $VELMORA_DEMO_PACKAGES
+velmora_install_packages $VELMORA_DEMO_PACKAGES dbus-daemon
 
 say() { echo "install-check: $*"; }
 fail() { echo "install-check: FAILED: $*" >&2; exit 1; }
@@ -28,10 +30,14 @@ say "velmora --version without a display: $first_line"
 
 work=$(mktemp -d -t velmora-install-check.XXXXXX)
 velmora_pid=
+bus_pid=
 cleanup() {
     if [ -n "$velmora_pid" ]; then
         kill "$velmora_pid" 2>/dev/null || true
         wait "$velmora_pid" 2>/dev/null || true
+    fi
+    if [ -n "$bus_pid" ]; then
+        kill "$bus_pid" 2>/dev/null || true
     fi
     tests/xbench/xbench.sh stop "$work/display" >/dev/null || true
     rm -rf "$work"
@@ -56,6 +62,9 @@ captures="$work/captures"
 mkdir -p "$captures" "$work/config/Halvane"
 printf '[Setting]\nSaveFolder=%s\n' "$captures" >"$work/config/Halvane/Velmora.ini"
 
+{ read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS
+
 # The installed program, found on PATH as a user would start it.
 (cd / && exec env XDG_CONFIG_HOME="$work/config" velmora) 2>"$work/velmora.log" &
 velmora_pid=$!
@@ -73,3 +82,9 @@ if [ "$signature" != "BM" ] || [ "$bmp_width" -ne "$width" ] || [ "${bmp_height#
     fail "capt_001.BMP is not a ${width}x${height} BMP (${signature}, ${bmp_width}x${bmp_height})"
 fi
 say "the installed velmora saved capt_001.BMP, ${bmp_width}x${bmp_height}, $(stat -c %s "$bmp") bytes"
+
+# A desktop's key binding runs this where the program cannot hold global keys.
+velmora --capture full || fail "velmora --capture full failed; log: $(cat "$work/velmora.log")"
+wait_for 20 test -s "$captures/capt_002.BMP" \
+    || fail "velmora --capture full saved no capt_002.BMP; saved: $(ls "$captures"); log: $(cat "$work/velmora.log")"
+say "velmora --capture full: the installed velmora saved capt_002.BMP, $(stat -c %s "$captures/capt_002.BMP") bytes"
