@@ -101,6 +101,24 @@ TEST(PaletteLookup, RefusesATableWithTwoColoursInOneBin)
     EXPECT_THROW(PaletteLookup{crowded}, std::logic_error);
 }
 
+TEST(SixteenColourTable, HoldsTheSixteenColoursInTheirOrder)
+{
+    // Red, green, blue of the table users know, entry by entry.
+    constexpr uint8_t kColours[16][3] = {
+        {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},  // black maroon green olive
+        {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0x80, 0x80, 0x80},  // navy purple teal grey
+        {0xC0, 0xC0, 0xC0}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},  // silver red lime yellow
+        {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},  // blue fuchsia aqua white
+    };
+    const auto table = SixteenColourTable();
+    for (size_t entry = 0; entry < 16; ++entry) {
+        EXPECT_EQ(table[entry].red, kColours[entry][0]) << entry;
+        EXPECT_EQ(table[entry].green, kColours[entry][1]) << entry;
+        EXPECT_EQ(table[entry].blue, kColours[entry][2]) << entry;
+        EXPECT_EQ(table[entry].reserved, 0) << entry;
+    }
+}
+
 TEST(HalftoneTable, HoldsTheSixteenColoursTheCubeAndTheGreyRamp)
 {
     const auto halftone = HalftoneTable();
