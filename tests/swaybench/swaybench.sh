@@ -70,8 +70,9 @@ case "$command" in
 start)
     [ "$(id -u)" -eq 0 ] || { echo "swaybench: needs root to run sway as an unprivileged user" >&2; exit 77; }
     stop
+    # Another bench may be making the user at the same moment.
     id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
-        --shell /usr/sbin/nologin "$user"
+        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
     work=$(mktemp -d -t velmora-swaybench.XXXXXX)
     echo "$work" >"$dir/work"
     chmod 0755 "$work"
