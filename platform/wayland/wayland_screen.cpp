@@ -312,11 +312,17 @@ WaylandScreen::WaylandScreen(std::unique_ptr<Connection> connection) : connectio
 
 WaylandScreen::~WaylandScreen() = default;
 
-std::string WaylandScreen::CaptureProblem() const
+std::string WaylandScreen::CaptureProblem()
 {
     if (connection_->screencopy == nullptr) {
-        return "このデスクトップは画面を読み取る方法 (wlr-screencopy) を Velmora に提供していないため、"
-               "キャプチャできません";
+        if (!portalOffered_) {
+            portalOffered_ = ScreenshotPortal::Offered();
+        }
+        if (*portalOffered_) {
+            return {};
+        }
+        return "このデスクトップは画面を読み取る方法 (wlr-screencopy、スクリーンショットのポータル) を "
+               "Velmora に提供していないため、キャプチャできません";
     }
     if (connection_->shm == nullptr) {
         return "このデスクトップは画面を受け取る共有メモリ (wl_shm) を提供していないため、キャプチャできません";
@@ -350,6 +356,14 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
     }
     layout = Layout();
     pixels_.assign(static_cast<size_t>(layout.Width()) * static_cast<size_t>(layout.Height()), 0);
+    if (connection_->screencopy == nullptr) {
+        // The portal's picture is the whole layout, perhaps at another scale.
+        const QImage picture = portal_.Take();
+        PlaceOutputPicture({picture.constBits(), WL_SHM_FORMAT_XRGB8888, picture.width(), picture.height(),
+                            static_cast<int32_t>(picture.bytesPerLine()), false},
+                           layout, layout, pixels_);
+        return pixels_;
+    }
     for (const Output& output : connection_->outputs) {
         const ScreenRect place = output.Place();
         if (place.Width() <= 0 || place.Height() <= 0) {
