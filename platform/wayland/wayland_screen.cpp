@@ -333,9 +333,7 @@ std::string WaylandScreen::CaptureProblem()
 ScreenRect WaylandScreen::Layout()
 {
     // Outputs that came or went since the last look.
-    if (wl_display_dispatch_pending(connection_->display) < 0) {
-        throw LostConnection();
-    }
+    connection_->Roundtrip();
     std::optional<ScreenRect> layout;
     for (const Output& output : connection_->outputs) {
         const ScreenRect place = output.Place();
