@@ -78,7 +78,9 @@ VelmoraProcess::VelmoraProcess(const std::string& executable, const std::filesys
     std::filesystem::create_directories(saveFolder_);
     WriteSettings(home, saveFolder_, pixelFormat, fileType, preview);
     watch_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch_ < 0 || inotify_add_watch(watch_, saveFolder_.c_str(), IN_CLOSE_WRITE) < 0) {
+    // A capture is written to a hidden file and renamed to its name when
+    // complete: the rename is the moment it is there.
+    if (watch_ < 0 || inotify_add_watch(watch_, saveFolder_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
         throw std::runtime_error("inotify is not available");
     }
     std::vector<std::string> environment;
@@ -144,7 +146,7 @@ std::optional<std::pair<std::string, Clock::time_point>> VelmoraProcess::NextClo
         const ssize_t length = read(watch_, buffer.data(), buffer.size());
         for (ssize_t offset = 0; offset + static_cast<ssize_t>(sizeof(inotify_event)) <= length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + offset);
-            if (event->len > 0) {
+            if (event->len > 0 && event->name[0] != '.') {
                 closed_.emplace_back(std::string(event->name), seen);
             }
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);

@@ -39,8 +39,8 @@ public:
 
     // Presses PrintScreen now; returns the moment of the press.
     Clock::time_point Press(Display* display);
-    // The next file closed after writing and when that was seen, or nothing
-    // within the timeout.
+    // The next capture file complete under its name (closed after writing,
+    // or renamed to it) and when that was seen, or nothing within the timeout.
     std::optional<std::pair<std::string, Clock::time_point>> NextClosedFile(std::chrono::milliseconds timeout);
     const std::filesystem::path& SaveFolder() const { return saveFolder_; }
 
