@@ -10,7 +10,7 @@ namespace velmora::compare {
 
 // For each file of a burst, in the order of the presses: the milliseconds from
 // the press to the screen the file shows (0 when it shows the screen of the
-// press itself) and from the press to the file's close.
+// press itself) and from the press to the saved file.
 struct BurstTimes {
     std::vector<double> pressToScreen;
     std::vector<double> pressToFile;

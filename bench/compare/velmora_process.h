@@ -29,7 +29,7 @@ public:
     // until that capture has ended.
     double FirstCapture(Display* display);
     // Presses PrintScreen once and returns the milliseconds from the press to
-    // the close of the written file; throws when no file comes within the timeout.
+    // the saved file; throws when no file comes within the timeout.
     double TimedCapture(Display* display);
     // Waits until the last capture has ended, its flash included (a press
     // timed before that would wait behind it), then removes the saved files.
