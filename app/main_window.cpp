@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include <QActionGroup>
@@ -26,12 +27,15 @@
 #include "app/version_texts.h"
 #include "capture/capture_command.h"
 #include "capture/capture_target.h"
+#include "capture/colour_reduction.h"
+#include "capture/jpeg_file.h"
 #include "capture/preview_image.h"
 #include "hotkeys/hotkey_registration.h"
 #include "hotkeys/key_settings_dialog.h"
 #include "launch/open_commands.h"
 #include "naming/next_file_name.h"
 #include "naming/save_folder_dialog.h"
+#include "platform/platform_error.h"
 #include "platform/qt/bevel.h"
 #include "platform/qt/control_hints.h"
 #include "platform/qt/error_display.h"
@@ -77,6 +81,27 @@ void SetHotkeyLabel(QLabel& label, const std::string& text)
     label.resize(label.sizeHint().width(), label.height());
 }
 
+// What the first capture would otherwise wait for: the busy cursor's pictures,
+// which the toolkit reads from the cursor theme when the cursor is first shown;
+// the 8- and 4-bit colour lookups, milliseconds to build; the JPEG output for
+// a capture of the whole screen.
+void MakeFirstCaptureReady(ScreenGrabber& screen)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    static_cast<void>(HalftoneLookup());
+    static_cast<void>(SixteenColourLookup());
+    // Only a head start: a screen that cannot be read or a buffer that cannot
+    // be had now is met, and reported, by the capture that needs it.
+    try {
+        if (const auto area = screen.GetWindowRect(screen.GetDesktopWindow())) {
+            PrepareJpegOutput(area->Width(), area->Height());
+        }
+    } catch (const PlatformError&) {
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
@@ -90,10 +115,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     BuildDesign();
     ConnectHandlers();
     winId();
-    // The toolkit reads a cursor's pictures from the theme when it is first
-    // shown; read the busy cursor's now, so that the first capture does not wait.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::restoreOverrideCursor();
+    MakeFirstCaptureReady(services_.screenGrabber);
     CreateWnd();
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "capture/file_stream.h"
@@ -111,11 +112,11 @@ KeptOutput& SavedCaptureOutput()
     return kept;
 }
 
-// The compressed file, valid until the next call.
-std::span<const uint8_t> CompressIntoKeptOutput(const JpegCompressJob& job)
+// The kept output with room for a capture of the size.
+KeptOutput& OutputFor(int32_t width, int32_t height)
 {
     KeptOutput& kept = SavedCaptureOutput();
-    const size_t wanted = InitialBufferSize(job.width, job.height);
+    const size_t wanted = InitialBufferSize(width, height);
     if (kept.capacity < wanted) {
         kept.buffer.reset();
         kept.capacity = 0;
@@ -125,6 +126,13 @@ std::span<const uint8_t> CompressIntoKeptOutput(const JpegCompressJob& job)
         }
         kept.capacity = wanted;
     }
+    return kept;
+}
+
+// The compressed file, valid until the next call.
+std::span<const uint8_t> CompressIntoKeptOutput(const JpegCompressJob& job)
+{
+    KeptOutput& kept = OutputFor(job.width, job.height);
     JpegMemoryOutput output{kept.buffer.get(), kept.capacity};
     const int messageCode = CompressJpeg(job, output);
     if (messageCode != 0) {
@@ -147,6 +155,12 @@ void SaveEncoded(const Pixels& pixels, const std::string& path)
 }
 
 }  // namespace
+
+void PrepareJpegOutput(int32_t width, int32_t height)
+{
+    KeptOutput& kept = OutputFor(width, height);
+    std::memset(kept.buffer.get(), 0, kept.capacity);
+}
 
 EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
 {

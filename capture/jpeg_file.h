@@ -56,6 +56,11 @@ EncodedJpeg EncodeJpeg(const ScreenImage& screen);
 void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path);
 void SaveJpegFile(const ScreenImage& screen, const std::string& path);
 
+// Makes the output buffer of saved captures ready (allocated and its pages
+// touched) for captures of the size, so that the first one costs no more than
+// the later ones. Throws std::bad_alloc.
+void PrepareJpegOutput(int32_t width, int32_t height);
+
 // The error the encoder and the decoder report.
 std::string JpegErrorMessage(int messageCode);
 
