@@ -1,5 +1,6 @@
 #include "platform/x11/x11_window_tree.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/x11/x11_error_trap.h"
@@ -55,29 +56,30 @@ std::optional<ScreenPoint> X11WindowTree::PointerPosition()
 
 Window X11WindowTree::WindowAt(ScreenPoint point)
 {
-    const Window frame = ChildAt(connection_.Root(), point);
-    if (frame == kNoWindow) {
+    // The topmost window taking input there: a compositor's overlay takes none.
+    const Window topmost = ChildAt(connection_.Root(), point);
+    const std::optional<Links> screen = topmost != kNoWindow ? LinksOf(connection_.Root()) : std::nullopt;
+    if (!screen) {
         return kNoWindow;
     }
-    bool inClient = false;
-    Window innermost = frame;
-    for (Window window = frame; window != kNoWindow; window = ChildAt(window, point)) {
-        if (inClient) {
-            const std::optional<XWindowAttributes> attributes = AttributesOf(window);
-            if (!attributes || attributes->c_class == InputOnly) {
-                break;
-            }
+    // From there down the stacking order (the root's children come bottom first),
+    // the first window that shows something at the point.
+    const auto& stack = screen->children;
+    for (auto below = std::find(stack.rbegin(), stack.rend(), topmost); below != stack.rend(); ++below) {
+        const std::optional<XWindowAttributes> attributes = AttributesOf(*below);
+        if (!attributes || attributes->map_state != IsViewable || attributes->c_class == InputOnly) {
+            continue;
         }
-        innermost = window;
-        inClient = inClient || HasWmState(window);
+        // A frame stands for the client it holds; a window without any client
+        // (an override-redirect popup, or no window manager) for itself.
+        const Window client = ClientIn(*below);
+        const Window shown = client != kNoWindow ? client : *below;
+        const std::optional<ScreenRect> visible = VisibleRect(shown);
+        if (visible && Contains(*visible, point)) {
+            return InnermostAt(shown, point);
+        }
     }
-    if (inClient) {
-        return innermost;
-    }
-    // On the decorations: they stand for the window they frame. A window
-    // without any client (an override-redirect popup) is itself the answer.
-    const Window client = ClientIn(frame);
-    return client != kNoWindow ? client : innermost;
+    return kNoWindow;
 }
 
 std::optional<ScreenRect> X11WindowTree::RectOf(Window window)
@@ -85,13 +87,12 @@ std::optional<ScreenRect> X11WindowTree::RectOf(Window window)
     if (window == connection_.Root()) {
         return OuterRect(window);
     }
-    std::optional<Window> parent = ParentOf(window);
+    const std::optional<Window> parent = ParentOf(window);
     if (!parent) {
         return std::nullopt;
     }
     if (*parent == connection_.Root() || HasWmState(window)) {
-        const std::optional<Window> frame = FrameOf(window);
-        return frame ? OuterRect(*frame) : std::nullopt;
+        return VisibleRect(window);
     }
     return OuterRect(window);
 }
@@ -120,6 +121,33 @@ std::optional<Window> X11WindowTree::PropertyWindow(Window window, Atom property
         XFree(data);
     }
     return value;
+}
+
+std::optional<FrameExtents> X11WindowTree::ExtentsProperty(Window window, Atom property)
+{
+    X11ErrorTrap trap(connection_.Get());
+    Atom type = kNoWindow;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(connection_.Get(), window, property, 0, 4, False, XA_CARDINAL, &type,
+                                          &format, &count, &remaining, &data);
+    std::optional<FrameExtents> extents;
+    if (status == Success && !trap.Failed() && type == XA_CARDINAL && format == 32 && count == 4 && data != nullptr) {
+        // Format-32 data comes as an array of long, whatever long's size.
+        const auto* widths = reinterpret_cast<const unsigned long*>(data);
+        // Widths beyond any screen are a broken property, not a frame.
+        constexpr unsigned long kWidest = 0x7FFF;
+        if (std::all_of(widths, widths + 4, [](unsigned long width) { return width <= kWidest; })) {
+            extents = FrameExtents{static_cast<int32_t>(widths[0]), static_cast<int32_t>(widths[1]),
+                                   static_cast<int32_t>(widths[2]), static_cast<int32_t>(widths[3])};
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return extents;
 }
 
 bool X11WindowTree::HasWmState(Window window)
@@ -215,6 +243,31 @@ Window X11WindowTree::ChildAt(Window window, ScreenPoint point)
         return kNoWindow;
     }
     return child;
+}
+
+Window X11WindowTree::InnermostAt(Window window, ScreenPoint point)
+{
+    Window innermost = window;
+    for (Window child = ChildAt(window, point); child != kNoWindow; child = ChildAt(child, point)) {
+        const std::optional<XWindowAttributes> attributes = AttributesOf(child);
+        if (!attributes || attributes->c_class == InputOnly) {
+            break;
+        }
+        innermost = child;
+    }
+    return innermost;
+}
+
+std::optional<ScreenRect> X11WindowTree::VisibleRect(Window window)
+{
+    const std::optional<ScreenRect> client = OuterRect(window);
+    const std::optional<Window> frame = client ? FrameOf(window) : std::nullopt;
+    const std::optional<ScreenRect> frameRect = frame ? OuterRect(*frame) : std::nullopt;
+    if (!frameRect) {
+        return std::nullopt;
+    }
+    return VisibleFrame(*client, ExtentsProperty(window, connection_.AtomNamed("_NET_FRAME_EXTENTS")),
+                        ExtentsProperty(window, connection_.AtomNamed("_GTK_FRAME_EXTENTS")), *frameRect);
 }
 
 std::optional<ScreenRect> X11WindowTree::OuterRect(Window window)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/x11/visible_frame.h"
 #include "platform/x11/x11_connection.h"
 
 namespace velmora {
@@ -19,11 +20,13 @@ public:
     Window ActiveWindow();
     // nullopt when the pointer is on another screen.
     std::optional<ScreenPoint> PointerPosition();
-    // The innermost window inside the client at the point, the client itself
-    // when the point is on its frame; kNoWindow over the bare root.
+    // The window the user sees at the point: the innermost window inside the
+    // client there, the client itself when the point is on its decorations;
+    // kNoWindow over the bare root. A point over what a window does not show
+    // (invisible resize borders, shadow margins) belongs to what lies below.
     Window WindowAt(ScreenPoint point);
-    // The root's rectangle is the screen; a client's is its frame's; a window
-    // inside a client has its own, border included.
+    // The root's rectangle is the screen; a client's is what the user sees of
+    // it (VisibleFrame); a window inside a client has its own, border included.
     std::optional<ScreenRect> RectOf(Window window);
     bool Exists(Window window);
 
@@ -34,6 +37,8 @@ private:
     };
 
     std::optional<Window> PropertyWindow(Window window, Atom property);
+    // A CARDINAL[4] property of left, right, top and bottom widths; nullopt when unset or malformed.
+    std::optional<FrameExtents> ExtentsProperty(Window window, Atom property);
     bool HasWmState(Window window);
     std::optional<XWindowAttributes> AttributesOf(Window window);
     std::optional<Links> LinksOf(Window window);
@@ -42,6 +47,10 @@ private:
     std::optional<Window> FrameOf(Window window);
     Window ClientIn(Window frame);
     Window ChildAt(Window window, ScreenPoint point);
+    // The innermost window under the point inside the window (the window itself when none).
+    Window InnermostAt(Window window, ScreenPoint point);
+    // What the user sees of a client, or of a top-level window without a window manager.
+    std::optional<ScreenRect> VisibleRect(Window window);
     std::optional<ScreenRect> OuterRect(Window window);
 
     X11Connection& connection_;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,29 +192,6 @@ TEST_F(VelmoraEndToEnd, F12SavesTheControlUnderThePointerAtEachDepth)
     }
 }
 
-TEST_F(VelmoraEndToEnd, F12OnAPlainWindowSavesItWithItsFrame)
-{
-    const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 70, 40, kRed);
-    const ScreenRect frame = display.FrameRect(window);
-    const ScreenRect client = display.ClientRect(window);
-    Start();
-    display.MovePointer({client.left + 5, client.top + 5});
-    display.TapKey(XK_F12);
-    EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24))) << Listing(home.Captures());
-}
-
-// The colour the screen shows at the point, 0xRRGGBB.
-uint32_t ScreenColourAt(Display* display, ScreenPoint point)
-{
-    XImage* image = XGetImage(display, DefaultRootWindow(display), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return 0xFFFFFFFF;
-    }
-    const auto colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
-    XDestroyImage(image);
-    return colour;
-}
-
 TEST_F(VelmoraEndToEnd, WithThePreviewOnTheCaptureIsShownInTheWindow)
 {
     const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 70, 40, kRed);
@@ -222,14 +200,14 @@ TEST_F(VelmoraEndToEnd, WithThePreviewOnTheCaptureIsShownInTheWindow)
     // The middle of the main window lies in the preview area, white while it is empty.
     const ScreenRect main = display.ClientRect(velmora->MainWindow());
     const ScreenPoint middle{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
-    ASSERT_TRUE(WaitUntil([&] { return ScreenColourAt(display.Get(), middle) == 0xFFFFFFu; }))
-        << std::hex << ScreenColourAt(display.Get(), middle);
+    ASSERT_TRUE(WaitUntil([&] { return display.ScreenPixel(middle) == 0xFFFFFFu; }))
+        << std::hex << display.ScreenPixel(middle);
 
     display.MovePointer({client.left + 5, client.top + 5});
     display.TapKey(XK_F12);
 
-    EXPECT_TRUE(WaitUntil([&] { return ScreenColourAt(display.Get(), middle) == kRed; }, std::chrono::seconds(10)))
-        << std::hex << ScreenColourAt(display.Get(), middle);
+    EXPECT_TRUE(WaitUntil([&] { return display.ScreenPixel(middle) == kRed; }, std::chrono::seconds(10)))
+        << std::hex << display.ScreenPixel(middle);
     EXPECT_TRUE(fs::exists(Capture(1)));
 }
 
@@ -253,15 +231,86 @@ TEST_F(VelmoraEndToEnd, JpegCapturesStartWithTheJfifHeaderAndDecodeCloseToTheScr
     EXPECT_LT(centre.blue(), 16);
 }
 
-TEST_F(VelmoraEndToEnd, AltPrintScreenSavesTheActiveWindowWithItsFrame)
+// Alt+PrintScreen and F12 save exactly the window the user sees: its title
+// bar and frame, without the invisible borders some frames have around them,
+// and without the shadow that a window drawing its own decorations keeps
+// inside itself. The windows stand on a backdrop of a colour of their own,
+// which must show nowhere at the picture's edges.
+TEST_F(VelmoraEndToEnd, WindowCapturesSaveTheWindowAsTheUserSeesIt)
 {
-    const XWindowId window = display.CreateWindow("active", kTestWindowPlace, 120, 80, kRed);
+    constexpr uint32_t kBackdrop = 0x0000FF;
+    constexpr uint32_t kGreen = 0x00FF00;
+    constexpr int32_t kShadow = 20;
+    display.CreateWindow("backdrop", {kTestWindowPlace.x - 60, kTestWindowPlace.y - 60}, 760, 460, kBackdrop);
+    const XWindowId framed = display.CreateWindow("framed", kTestWindowPlace, 120, 80, kRed);
+    const XWindowId own = display.CreateClientSideDecoratedWindow(
+        "own decorations", {kTestWindowPlace.x + 300, kTestWindowPlace.y}, 150, 100, kShadow, kGreen);
+    const ScreenRect framedRect = display.DecoratedRect(framed);
+    const ScreenRect framedClient = display.ClientRect(framed);
+    const ScreenRect shadowed = display.ClientRect(own);
+    const ScreenRect ownRect{shadowed.left + kShadow, shadowed.top + kShadow, shadowed.right - kShadow,
+                             shadowed.bottom - kShadow};
+    ASSERT_GT(framedClient.top, framedRect.top) << "no title bar";
+
+    struct Case {
+        const char* how;
+        XWindowId target;
+        std::optional<ScreenPoint> pointer;  // F12 there, else Alt+PrintScreen on the active target
+        ScreenRect expected;
+        uint32_t inside;
+    };
+    const Case cases[] = {
+        {"Alt+PrintScreen", framed, std::nullopt, framedRect, kRed},
+        {"F12 over the client area", framed, ScreenPoint{framedClient.left + 5, framedClient.top + 5}, framedRect, kRed},
+        {"F12 over the title bar", framed, ScreenPoint{framedClient.left + 20, (framedRect.top + framedClient.top) / 2},
+         framedRect, kRed},
+        {"Alt+PrintScreen, own decorations", own, std::nullopt, ownRect, kGreen},
+        {"F12 over own decorations", own, ScreenPoint{ownRect.left + 5, ownRect.top + 5}, ownRect, kGreen},
+    };
     Start();
-    ASSERT_TRUE(display.Activate(window));
-    const ScreenRect frame = display.FrameRect(window);
-    display.TapKey(XK_Print, {XK_Alt_L});
-    ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24)));
-    EXPECT_GT(frame.Height(), 80);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        if (c.pointer) {
+            display.MovePointer(*c.pointer);
+            display.TapKey(XK_F12);
+        } else {
+            ASSERT_TRUE(display.Activate(c.target));
+            display.TapKey(XK_Print, {XK_Alt_L});
+        }
+        ++number;
+        ASSERT_TRUE(WaitForFile(Capture(number), BmpSize(c.expected.Width(), c.expected.Height(), 24)))
+            << Listing(home.Captures());
+        const QImage picture(QString::fromStdString(Capture(number).string()));
+        ASSERT_EQ(picture.size(), QSize(c.expected.Width(), c.expected.Height()));
+        const QPoint centre(picture.width() / 2, picture.height() - 10);
+        EXPECT_EQ(picture.pixel(centre) & 0xFFFFFF, c.inside);
+        for (const QPoint edge : {QPoint(0, centre.y()), QPoint(picture.width() - 1, centre.y()),
+                                  QPoint(centre.x(), picture.height() - 1), QPoint(centre.x(), 0)}) {
+            EXPECT_NE(picture.pixel(edge) & 0xFFFFFF, kBackdrop) << "at " << edge.x() << ", " << edge.y();
+        }
+        if (c.inside == kGreen) {
+            EXPECT_TRUE(AllPixelsAre(picture, kGreen));
+        }
+    }
+}
+
+TEST_F(VelmoraEndToEnd, AKeyAnotherProgramHoldsIsReportedAndTheOthersWork)
+{
+    // Alt+PrintScreen, held by another client as a desktop's screenshot tool would.
+    display.GrabKey(XK_Print, display.ModifierMaskOf(XK_Alt_L));
+    home.WriteSettings(home.Captures(), "AfterPreview=0\n");
+    velmora = std::make_unique<VelmoraProcess>(home, display);
+    ASSERT_TRUE(WaitUntil([&] { return home.Messages().size() == 1; }, std::chrono::seconds(20)));
+    EXPECT_EQ(home.Messages()[0], "Velmora|error|ホットキーの登録に失敗しました！\r\n\r\n"
+                                  "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。");
+    ASSERT_TRUE(velmora->WaitForOtherWindows(1));
+    ASSERT_TRUE(Dismiss(*velmora, XK_Return));
+    ASSERT_TRUE(velmora->WaitForMainWindow());
+    display.TapKey(XK_Print);
+    const ScreenRect screen = display.ScreenArea();
+    EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(screen.Width(), screen.Height(), 24)));
+    EXPECT_EQ(home.Messages().size(), 1u);
 }
 
 TEST_F(VelmoraEndToEnd, ClosingDuringTheCaptionFlashLeavesTheWindowManagerRunning)
@@ -271,7 +320,7 @@ TEST_F(VelmoraEndToEnd, ClosingDuringTheCaptionFlashLeavesTheWindowManagerRunnin
     Start();
     ASSERT_TRUE(WindowManagerRunning(display.Get()));
     ASSERT_TRUE(display.Activate(window));
-    const ScreenRect frame = display.FrameRect(window);
+    const ScreenRect frame = display.DecoratedRect(window);
     display.TapKey(XK_Print, {XK_Alt_L});
     ASSERT_TRUE(WaitForFile(Capture(1), BmpSize(frame.Width(), frame.Height(), 24)));
     ASSERT_TRUE(velmora->Close());

@@ -31,24 +31,26 @@ bool HasProperty(Display* display, Window window, const char* name)
     return status == Success && type != None;
 }
 
-std::vector<Atom> AtomList(Display* display, Window window, const char* name)
+// The items of a format-32 property of the type, or nothing when it is unset or of another type.
+std::vector<unsigned long> LongList(Display* display, Window window, const char* name, Atom expectedType)
 {
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    std::vector<Atom> atoms;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, XA_ATOM, &type,
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, expectedType, &type,
                            &format, &count, &remaining, &data) == Success &&
-        type == XA_ATOM && format == 32 && data != nullptr) {
+        type == expectedType && format == 32 && data != nullptr) {
+        // Format-32 data comes as an array of long, whatever long's size.
         const auto* values = reinterpret_cast<const unsigned long*>(data);
-        atoms.assign(values, values + count);
+        items.assign(values, values + count);
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return atoms;
+    return items;
 }
 
 Window ParentOf(Display* display, Window window)
@@ -75,14 +77,44 @@ ScreenRect OuterRect(Display* display, Window window)
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
     int rootX = 0;
     int rootY = 0;
     Window child = None;
-    XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child);
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(display, window, root, 0, 0, &rootX, &rootY, &child)) {
+        throw std::runtime_error("the test client cannot find a window's place");
+    }
     const auto edge = static_cast<int32_t>(border);
     return ScreenRect{rootX - edge, rootY - edge, rootX - edge + static_cast<int32_t>(width) + 2 * edge,
                       rootY - edge + static_cast<int32_t>(height) + 2 * edge};
+}
+
+ScreenPoint Centre(const ScreenRect& rect)
+{
+    return {rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
+}
+
+void SetCardinals(Display* display, Window window, const char* name, const std::vector<long>& values)
+{
+    XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+// The title, and a place and size the user asked for: the window manager keeps them.
+void DescribeTopLevel(Display* display, Window window, const std::string& title, ScreenPoint origin, int32_t width,
+                      int32_t height)
+{
+    XStoreName(display, window, title.c_str());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = origin.x;
+    hints.y = origin.y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(display, window, &hints);
 }
 
 }  // namespace
@@ -128,30 +160,74 @@ XWindowId TestDisplay::CreateWindow(const std::string& title, ScreenPoint frameO
     const Window window = XCreateSimpleWindow(display_, Root(), frameOrigin.x, frameOrigin.y,
                                               static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, rgb);
     windows_.push_back(window);
-    XStoreName(display_, window, title.c_str());
-    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False),
-                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    // A position the user asked for: the window manager keeps it.
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = frameOrigin.x;
-    hints.y = frameOrigin.y;
-    hints.width = width;
-    hints.height = height;
-    XSetWMNormalHints(display_, window, &hints);
+    DescribeTopLevel(display_, window, title, frameOrigin, width, height);
     XMapWindow(display_, window);
-    XSync(display_, False);
-    const bool shown = WaitUntil([&] {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
-               ParentOf(display_, window) != Root() && HasProperty(display_, window, "WM_STATE") &&
-               HasProperty(display_, window, "_NET_FRAME_EXTENTS");
-    });
-    if (!shown) {
-        throw std::runtime_error("the window manager did not show the test window " + title);
-    }
+    WaitUntilShown(window, title, rgb, true);
     return window;
+}
+
+XWindowId TestDisplay::CreateClientSideDecoratedWindow(const std::string& title, ScreenPoint origin, int32_t width,
+                                                       int32_t height, int32_t shadow, uint32_t rgb)
+{
+    XVisualInfo argb{};
+    if (!XMatchVisualInfo(display_, DefaultScreen(display_), 32, TrueColor, &argb)) {
+        throw std::runtime_error("the test display has no 32-bit visual");
+    }
+    const auto outerWidth = static_cast<unsigned>(width + 2 * shadow);
+    const auto outerHeight = static_cast<unsigned>(height + 2 * shadow);
+    // Its picture: a shadow of translucent black (premultiplied alpha) around the opaque content.
+    const Pixmap picture = XCreatePixmap(display_, Root(), outerWidth, outerHeight, 32);
+    const GC gc = XCreateGC(display_, picture, 0, nullptr);
+    XSetForeground(display_, gc, 0x40000000);
+    XFillRectangle(display_, picture, gc, 0, 0, outerWidth, outerHeight);
+    XSetForeground(display_, gc, 0xFF000000 | rgb);
+    XFillRectangle(display_, picture, gc, shadow, shadow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFreeGC(display_, gc);
+
+    XSetWindowAttributes attributes{};
+    // Freed with the connection, like the window.
+    attributes.colormap = XCreateColormap(display_, Root(), argb.visual, AllocNone);
+    attributes.border_pixel = 0;
+    attributes.background_pixmap = picture;
+    const Window window = XCreateWindow(display_, Root(), origin.x, origin.y, outerWidth, outerHeight, 0, 32,
+                                        InputOutput, argb.visual, CWColormap | CWBorderPixel | CWBackPixmap,
+                                        &attributes);
+    XFreePixmap(display_, picture);
+    windows_.push_back(window);
+    DescribeTopLevel(display_, window, title, origin, static_cast<int32_t>(outerWidth),
+                     static_cast<int32_t>(outerHeight));
+    // No decorations from the window manager (Motif hints: decorations flag, none of them).
+    const std::vector<long> noDecorations{2, 0, 0, 0, 0};
+    const Atom motifHints = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display_, window, motifHints, motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(noDecorations.data()),
+                    static_cast<int>(noDecorations.size()));
+    SetCardinals(display_, window, "_GTK_FRAME_EXTENTS", {shadow, shadow, shadow, shadow});
+    XMapWindow(display_, window);
+    WaitUntilShown(window, title, rgb, false);
+    return window;
+}
+
+void TestDisplay::WaitUntilShown(XWindowId window, const std::string& title, uint32_t rgb, bool framed) const
+{
+    XSync(display_, False);
+    // Window managers reparent only the windows they decorate.
+    const bool managed = WaitUntil(
+        [&] {
+            XWindowAttributes attributes;
+            return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
+                   HasProperty(display_, window, "WM_STATE") &&
+                   (!framed || (ParentOf(display_, window) != Root() &&
+                                HasProperty(display_, window, "_NET_FRAME_EXTENTS")));
+        },
+        std::chrono::seconds(10));
+    if (!managed) {
+        throw std::runtime_error("the window manager did not take on the test window " + title);
+    }
+    // A compositing window manager shows a window some frames after it is mapped.
+    if (!WaitUntil([&] { return ScreenPixel(Centre(ClientRect(window))) == rgb; }, std::chrono::seconds(10))) {
+        throw std::runtime_error("the screen does not show the test window " + title);
+    }
 }
 
 XWindowId TestDisplay::CreateChild(XWindowId parent, ScreenPoint origin, int32_t width, int32_t height, uint32_t rgb)
@@ -160,6 +236,9 @@ XWindowId TestDisplay::CreateChild(XWindowId parent, ScreenPoint origin, int32_t
                                              static_cast<unsigned>(height), 0, 0, rgb);
     XMapWindow(display_, child);
     XSync(display_, False);
+    if (!WaitUntil([&] { return ScreenPixel(Centre(ClientRect(child))) == rgb; }, std::chrono::seconds(10))) {
+        throw std::runtime_error("the screen does not show the test window's child");
+    }
     return child;
 }
 
@@ -205,14 +284,26 @@ ScreenRect TestDisplay::ClientRect(XWindowId window) const
     return OuterRect(display_, window);
 }
 
-ScreenRect TestDisplay::FrameRect(XWindowId window) const
+ScreenRect TestDisplay::DecoratedRect(XWindowId window) const
 {
-    Window frame = window;
-    for (Window parent = ParentOf(display_, frame); parent != None && parent != Root();
-         parent = ParentOf(display_, frame)) {
-        frame = parent;
+    const std::vector<unsigned long> extents = LongList(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() != 4) {
+        throw std::runtime_error("the window manager did not set _NET_FRAME_EXTENTS");
     }
-    return OuterRect(display_, frame);
+    const ScreenRect client = ClientRect(window);
+    return {client.left - static_cast<int32_t>(extents[0]), client.top - static_cast<int32_t>(extents[2]),
+            client.right + static_cast<int32_t>(extents[1]), client.bottom + static_cast<int32_t>(extents[3])};
+}
+
+uint32_t TestDisplay::ScreenPixel(ScreenPoint point) const
+{
+    XImage* image = XGetImage(display_, Root(), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        throw std::runtime_error("the test client cannot read the screen");
+    }
+    const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
 }
 
 bool TestDisplay::IsUrgent(XWindowId window) const
@@ -227,7 +318,7 @@ bool TestDisplay::IsUrgent(XWindowId window) const
 
 bool TestDisplay::DemandsAttention(XWindowId window) const
 {
-    const std::vector<Atom> states = AtomList(display_, window, "_NET_WM_STATE");
+    const std::vector<unsigned long> states = LongList(display_, window, "_NET_WM_STATE", XA_ATOM);
     return std::ranges::find(states, XInternAtom(display_, "_NET_WM_STATE_DEMANDS_ATTENTION", False)) !=
            states.end();
 }

@@ -30,18 +30,30 @@ public:
     ScreenRect ScreenArea() const;
 
     // A top-level window whose frame the window manager puts at the point,
-    // painted in the colour (0xRRGGBB); returns once it is framed and shown.
+    // painted in the colour (0xRRGGBB); returns once it is framed and the
+    // screen shows it.
     XWindowId CreateWindow(const std::string& title, ScreenPoint frameOrigin, int32_t width, int32_t height,
                            uint32_t rgb);
-    // A child window at the position inside its parent, painted in the colour.
+    // A window that draws its own decorations as GTK 3 does: no decorations
+    // from the window manager, a translucent shadow margin of the given width at
+    // each side inside the window (told in _GTK_FRAME_EXTENTS) around a content
+    // area of the size, painted in the colour.
+    XWindowId CreateClientSideDecoratedWindow(const std::string& title, ScreenPoint origin, int32_t width,
+                                              int32_t height, int32_t shadow, uint32_t rgb);
+    // A child window at the position inside its parent, painted in the colour;
+    // returns once the screen shows it.
     XWindowId CreateChild(XWindowId parent, ScreenPoint origin, int32_t width, int32_t height, uint32_t rgb);
     void DestroyWindow(XWindowId window);
     // Asks the window manager to activate the window; tells whether it became active.
     bool Activate(XWindowId window);
 
-    // The window's own area, and that of the frame around it, in root coordinates.
+    // The window's own area in root coordinates.
     ScreenRect ClientRect(XWindowId window) const;
-    ScreenRect FrameRect(XWindowId window) const;
+    // The client with the decorations its window manager says it added
+    // (_NET_FRAME_EXTENTS); throws when it says nothing.
+    ScreenRect DecoratedRect(XWindowId window) const;
+    // The colour (0xRRGGBB) the screen shows at the point.
+    uint32_t ScreenPixel(ScreenPoint point) const;
     bool IsUrgent(XWindowId window) const;
     bool DemandsAttention(XWindowId window) const;
 
@@ -69,6 +81,9 @@ public:
 
 private:
     void FakeKey(int keycode, bool press);
+    // Waits until the window manager has taken on the window (and framed it,
+    // when asked), and the screen shows its colour at its centre.
+    void WaitUntilShown(XWindowId window, const std::string& title, uint32_t rgb, bool framed) const;
 
     _XDisplay* display_;
     std::vector<XWindowId> windows_;

@@ -25,6 +25,11 @@ ScreenPoint Centre(const ScreenRect& rect)
     return {rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
 }
 
+ScreenRect Inset(const ScreenRect& rect, int32_t margin)
+{
+    return {rect.left + margin, rect.top + margin, rect.right - margin, rect.bottom - margin};
+}
+
 class X11GrabberTest : public ::testing::Test {
 protected:
     test_support::TestDisplay client;
@@ -98,26 +103,64 @@ TEST_P(X11ScreenReadTest, AreaPartlyOffTheScreenIsBlackThere)
     }
 }
 
-TEST_F(X11GrabberTest, ActiveWindowIsItsFrameWithTheTitleBar)
+TEST_F(X11GrabberTest, ActiveWindowIsWhatTheScreenShowsOfItWithTheTitleBar)
 {
     const auto window = client.CreateWindow("Velmora active", {200, 200}, 320, 240, kBlue);
-    client.CreateWindow("Velmora other", {700, 300}, 200, 100, kRed);
     ASSERT_TRUE(client.Activate(window));
 
     const WindowHandle active = grabber.GetForegroundWindow();
     EXPECT_EQ(active, HandleOf(window));
     const std::optional<ScreenRect> rect = grabber.GetWindowRect(active);
     ASSERT_TRUE(rect);
-    EXPECT_EQ(*rect, client.FrameRect(window));
+    EXPECT_EQ(*rect, client.DecoratedRect(window));
     const ScreenRect inside = client.ClientRect(window);
     ASSERT_GT(inside.top, rect->top) << "no title bar above the window";
 
     const std::optional<ScreenImage> image = grabber.GrabScreenArea(active, *rect);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, rect->Width());
-    EXPECT_EQ(image->height, rect->Height());
-    EXPECT_EQ(RgbAt(*image, inside.left - rect->left + 3, inside.top - rect->top + 3), kBlue);
-    EXPECT_NE(RgbAt(*image, rect->Width() / 2, (inside.top - rect->top) / 2), kBlue) << "title bar";
+    ASSERT_EQ(image->width, rect->Width());
+    ASSERT_EQ(image->height, rect->Height());
+    const auto at = [&](ScreenPoint point) { return RgbAt(*image, point.x - rect->left, point.y - rect->top); };
+    EXPECT_EQ(at({inside.left + 3, inside.top + 3}), kBlue);
+    EXPECT_NE(at({Centre(*rect).x, (rect->top + inside.top) / 2}), kBlue) << "title bar";
+}
+
+TEST_F(X11GrabberTest, AWindowLyingOverTheTargetIsInItsPicture)
+{
+    const auto window = client.CreateWindow("Velmora under", {200, 200}, 320, 240, kBlue);
+    client.CreateWindow("Velmora over", {420, 350}, 200, 150, kRed);
+    const ScreenRect inside = client.ClientRect(window);
+    const ScreenPoint covered{inside.right - 5, inside.bottom - 5};
+    ASSERT_EQ(client.ScreenPixel(covered), kRed) << "the second window is not on top";
+
+    const std::optional<ScreenRect> rect = grabber.GetWindowRect(HandleOf(window));
+    ASSERT_TRUE(rect);
+    const std::optional<ScreenImage> image = grabber.GrabScreenArea(HandleOf(window), *rect);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(RgbAt(*image, covered.x - rect->left, covered.y - rect->top), kRed);
+    EXPECT_EQ(RgbAt(*image, inside.left + 5 - rect->left, inside.top + 5 - rect->top), kBlue);
+}
+
+// A window that draws its own decorations keeps its shadow inside itself;
+// what the user sees of it is the content without that margin.
+TEST_F(X11GrabberTest, ClientSideDecoratedWindowIsItsContentWithoutTheShadow)
+{
+    constexpr int32_t kShadow = 24;
+    const auto window = client.CreateClientSideDecoratedWindow("Velmora own decorations", {300, 200}, 260, 180,
+                                                               kShadow, kGreen);
+    ASSERT_TRUE(client.Activate(window));
+    const ScreenRect content = Inset(client.ClientRect(window), kShadow);
+
+    const std::optional<ScreenRect> rect = grabber.GetWindowRect(grabber.GetForegroundWindow());
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(*rect, content);
+    const std::optional<ScreenImage> image = grabber.GrabScreenArea(HandleOf(window), *rect);
+    ASSERT_TRUE(image);
+    for (int32_t y = 0; y < image->height; ++y) {
+        for (int32_t x = 0; x < image->width; ++x) {
+            ASSERT_EQ(RgbAt(*image, x, y), kGreen) << "at " << x << ", " << y;
+        }
+    }
 }
 
 TEST_F(X11GrabberTest, NoActiveWindowOnceTheLastOneHasGone)
@@ -129,23 +172,36 @@ TEST_F(X11GrabberTest, NoActiveWindowOnceTheLastOneHasGone)
     EXPECT_TRUE(test_support::WaitUntil([&] { return grabber.GetForegroundWindow() == WindowHandle::None; }));
 }
 
-TEST_F(X11GrabberTest, WindowUnderThePointerIsTheFramedWindowOrTheChild)
+TEST_F(X11GrabberTest, WindowUnderThePointerIsTheOneTheUserSeesThere)
 {
+    constexpr int32_t kShadow = 20;
+    constexpr int32_t kOutside = 3;
+    const auto below = client.CreateWindow("Velmora below", {150, 120}, 900, 650, kBlue);
     const auto window = client.CreateWindow("Velmora pointer", {300, 250}, 300, 200, kRed);
     const auto child = client.CreateChild(window, {150, 100}, 80, 60, kGreen);
+    const auto ownDecorations =
+        client.CreateClientSideDecoratedWindow("Velmora own decorations", {700, 300}, 200, 150, kShadow, kGreen);
     const ScreenRect inside = client.ClientRect(window);
-    const ScreenRect frame = client.FrameRect(window);
-    ASSERT_GT(inside.top, frame.top);
+    const ScreenRect visible = client.DecoratedRect(window);
+    ASSERT_GT(inside.top, visible.top);
+    const ScreenRect shadowed = client.ClientRect(ownDecorations);
 
     struct Case {
         const char* place;
         ScreenPoint point;
         test_support::XWindowId expected;
     };
+    // Beside the visible frame lie the invisible borders some window managers
+    // give their frames; the user sees the window below there.
     const Case cases[] = {
-        {"title bar", {Centre(inside).x, (frame.top + inside.top) / 2}, window},
+        {"title bar", {Centre(inside).x, (visible.top + inside.top) / 2}, window},
         {"child window", Centre(client.ClientRect(child)), child},
         {"client area beside the child", {inside.left + 10, inside.top + 10}, window},
+        {"left of the frame", {visible.left - kOutside, Centre(inside).y}, below},
+        {"right of the frame", {visible.right - 1 + kOutside, Centre(inside).y}, below},
+        {"under the frame", {Centre(inside).x, visible.bottom - 1 + kOutside}, below},
+        {"own decorations' content", Centre(shadowed), ownDecorations},
+        {"own decorations' shadow", {shadowed.left + kShadow / 2, Centre(shadowed).y}, below},
     };
     for (const Case& c : cases) {
         client.MovePointer(c.point);
@@ -163,7 +219,7 @@ TEST_F(X11GrabberTest, WindowUnderThePointerIsTheFramedWindowOrTheChild)
 TEST_F(X11GrabberTest, VanishedWindowGivesNothingAndNoError)
 {
     const auto window = client.CreateWindow("Velmora vanishing", {100, 100}, 200, 150, kGreen);
-    const ScreenRect frame = client.FrameRect(window);
+    const ScreenRect frame = client.DecoratedRect(window);
     client.DestroyWindow(window);
     constexpr test_support::XWindowId kNeverMade = 0x7ABCDEF;
 
