@@ -9,12 +9,14 @@ libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.
 shared-mime-info fonts-ipafont-gothic qt6-translations-l10n \
 libwayland-dev libwayland-bin wayland-protocols qt6-wayland"
 # Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
-# too), a virtual X display with a window manager, a second X client that reads
-# the clipboard, the validators of the desktop entry, the AppStream metadata
-# and the manual page, a session bus of the tests' own (velmora --capture), and
-# a headless sway with its background and grim to compare captures with.
+# too), a virtual X display with the desktops' window managers, a second X
+# client that reads the clipboard, the validators of the desktop entry, the
+# AppStream metadata and the manual page, a session bus of the tests' own
+# (velmora --capture, and the window managers that need one), and a headless
+# sway with its background and grim to compare captures with.
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
-desktop-file-utils appstream man-db dbus-daemon sway swaybg grim"
+desktop-file-utils appstream man-db dbus-daemon sway swaybg grim \
+xfwm4 mutter kwin-x11 breeze marco mate-settings-daemon-common icewm"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"

@@ -11,6 +11,7 @@
 #include "app/aligned_client.h"
 #include "platform/qt/bevel.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace velmora::test_support {
 namespace {
@@ -90,7 +91,12 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
         EXPECT_TRUE(control->isVisible()) << placement.control;
     }
 
-    const QImage shot = frmMain.screen()->grabWindow(frmMain.winId()).toImage();
+    // A compositing window manager shows the window some frames after it is mapped.
+    QImage shot;
+    WaitUntil([&] {
+        shot = frmMain.screen()->grabWindow(frmMain.winId()).toImage();
+        return shot.pixelColor(frmMain.pnlPreview->mapTo(&frmMain, QPoint(290, 160))) == QColor(Qt::white);
+    });
     if (const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR")) {
         shot.save(QString(folder) + "/main_window.png");
     }

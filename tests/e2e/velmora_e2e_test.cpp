@@ -194,7 +194,9 @@ TEST_F(VelmoraEndToEnd, F12SavesTheControlUnderThePointerAtEachDepth)
 
 TEST_F(VelmoraEndToEnd, WithThePreviewOnTheCaptureIsShownInTheWindow)
 {
-    const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 70, 40, kRed);
+    // Large enough that its title bar, whatever the window manager's, stays
+    // far from the preview's middle.
+    const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 300, 200, kRed);
     const ScreenRect client = display.ClientRect(window);
     Start("AfterPreview=-1\n");
     // The middle of the main window lies in the preview area, white while it is empty.

@@ -60,7 +60,9 @@ std::vector<Window> Children(Display* display, Window window)
 }
 
 // The viewable client windows of a process, looked for two levels down (under
-// the window manager's frames).
+// the window manager's frames). Its popup menus are none: they hold the
+// keyboard while they are open, so a window counted must be one the window
+// manager has taken on.
 void CollectClients(Display* display, Window window, long pid, int depth, std::vector<Window>& found)
 {
     for (Window child : Children(display, window)) {
@@ -69,7 +71,9 @@ void CollectClients(Display* display, Window window, long pid, int depth, std::v
             continue;
         }
         if (WindowPid(display, child) == pid) {
-            found.push_back(child);
+            if (!attributes.override_redirect) {
+                found.push_back(child);
+            }
         } else if (depth > 0) {
             CollectClients(display, child, pid, depth - 1, found);
         }

@@ -1,9 +1,12 @@
 // Test entry for tests that need the virtual X display: points DISPLAY at the
-// display the xbench fixture started, then runs the tests inside a QApplication.
+// display that an xbench fixture started (ctest passes the file that holds its
+// name, --xbench-display-file=FILE: one bench for each window manager), then
+// runs the tests inside a QApplication.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -14,10 +17,17 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    std::ifstream displayFile(VELMORA_XBENCH_DISPLAY_FILE);
+    const std::string_view option = "--xbench-display-file=";
+    std::string displayFileName;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with(option)) {
+            displayFileName = argv[i] + option.size();
+        }
+    }
+    std::ifstream displayFile(displayFileName);
     std::string display;
     if (!(displayFile >> display)) {
-        std::cerr << "no virtual display: run the test through ctest (fixture xdisplay)\n";
+        std::cerr << "no virtual display: run the test through ctest (an xbench fixture)\n";
         return 1;
     }
     setenv("DISPLAY", display.c_str(), 1);

@@ -23,8 +23,10 @@ protected:
 
 TEST_F(X11AttentionTest, AFlashAsksForAttentionOnceAndTheNormalLookWithdrawsItBeforeReturning)
 {
+    // Partly covered by the focused window: mutter and marco let only a window
+    // that others cover ask for attention.
     const auto window = client.CreateWindow("Velmora flashing", {100, 100}, 200, 120, 0x808080);
-    const auto other = client.CreateWindow("Velmora focused", {400, 100}, 200, 120, 0x404040);
+    const auto other = client.CreateWindow("Velmora focused", {250, 150}, 200, 120, 0x404040);
     ASSERT_TRUE(client.Activate(other));
     ScreenGrabber& grabber = platform->Grabber();
     const auto flashed = [&] { return client.IsUrgent(window) && client.DemandsAttention(window); };

@@ -1,13 +1,22 @@
 #!/bin/bash
-# The virtual X display for the tests: Xvfb with openbox on a free display.
-#   xbench.sh start DIR   start both, write the display name to DIR/display
-#   xbench.sh stop DIR    stop what start started
+# The virtual X display for the tests: Xvfb with a window manager on a free display.
+#   xbench.sh start DIR [WM]   start both, write the display name to DIR/display
+#   xbench.sh stop DIR         stop what start started
+# WM is one of the desktops' window managers from Debian: openbox (the default),
+# xfwm4, xfwm4-compositor, mutter, kwin, marco, icewm. Each runs with a home of
+# its own under DIR, configured to bind none of the keys the tests press, and
+# with a session bus that can start only the services it needs (no desktop
+# daemon that would take the keys).
 set -euo pipefail
 
-command=${1:?usage: xbench.sh start|stop DIR}
-dir=${2:?usage: xbench.sh start|stop DIR}
+usage="usage: xbench.sh start DIR [openbox|xfwm4|xfwm4-compositor|mutter|kwin|marco|icewm] | stop DIR"
+command=${1:?$usage}
+dir=${2:?$usage}
+wm=${3:-openbox}
 here=$(cd "$(dirname "$0")" && pwd)
 geometry=${VELMORA_XBENCH_GEOMETRY:-1920x1080x24}
+# Started last, stopped first.
+processes="wm dbus xvfb"
 
 # Running, and not merely a zombie that nobody has reaped: the servers outlive
 # the shell that started them, and their new parent may never reap them.
@@ -15,19 +24,6 @@ running() {
     local state
     state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
     [ -n "$state" ] && [ "${state#Z}" = "$state" ]
-}
-
-stop() {
-    for name in openbox xvfb; do
-        if [ -f "$dir/$name.pid" ]; then
-            local pid
-            pid=$(cat "$dir/$name.pid")
-            kill "$pid" 2>/dev/null || true
-            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
-            rm -f "$dir/$name.pid"
-        fi
-    done
-    rm -f "$dir/display"
 }
 
 wait_for() {  # wait_for SECONDS COMMAND...
@@ -39,11 +35,124 @@ wait_for() {  # wait_for SECONDS COMMAND...
     done
 }
 
+stop() {
+    local name pid
+    for name in $processes; do
+        if [ -f "$dir/$name.pid" ]; then
+            pid=$(cat "$dir/$name.pid")
+            kill "$pid" 2>/dev/null || true
+            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
+            rm -f "$dir/$name.pid"
+        fi
+    done
+    rm -f "$dir/display"
+}
+
+fail() {
+    echo "$1" >&2
+    cat "$dir/$wm.log" >&2 2>/dev/null || true
+    stop
+    exit 1
+}
+
+# A session bus whose only activatable services are the named ones.
+start_bus() {
+    local services="$dir/bus-services" name
+    mkdir -p "$services"
+    for name in "$@"; do
+        cp "/usr/share/dbus-1/services/$name.service" "$services/"
+    done
+    cat >"$dir/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$dir/bus</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$dir/bus.conf" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
+    echo $! >"$dir/dbus.pid"
+    wait_for 10 test -S "$dir/bus" || fail "the session bus did not start"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
+}
+
+# GSettings from a key file in the window manager's own configuration folder.
+write_keyfile() {
+    export GSETTINGS_BACKEND=keyfile
+    mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+    cat >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+}
+
+start_wm() {
+    case "$wm" in
+    openbox)
+        exec openbox --config-file "$here/openbox-rc.xml" ;;
+    xfwm4 | xfwm4-compositor)
+        # Its key bindings come from Xfconf: an empty set of its own, used
+        # instead of the system's defaults (which take Ctrl+F1 to Ctrl+F12).
+        start_bus org.xfce.Xfconf
+        local channels="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+        mkdir -p "$channels"
+        cp "$here/xfce4-keyboard-shortcuts.xml" "$channels/"
+        local compositor=off
+        [ "$wm" = xfwm4 ] || compositor=on
+        exec xfwm4 --compositor=$compositor ;;
+    mutter)
+        # Without animations a window is on the screen once it is mapped.
+        start_bus
+        write_keyfile <<EOF
+[org/gnome/desktop/interface]
+enable-animations=false
+EOF
+        exec mutter --x11 --replace ;;
+    kwin)
+        # The global shortcuts daemon cannot start on this bus, so nothing binds keys.
+        start_bus
+        exec kwin_x11 --replace ;;
+    marco)
+        start_bus
+        # Its own screenshot commands take PrintScreen and Alt+PrintScreen.
+        write_keyfile <<EOF
+[org/mate/marco/global-keybindings]
+run-command-screenshot='disabled'
+run-command-window-screenshot='disabled'
+switch-windows='disabled'
+switch-group='disabled'
+cycle-windows='disabled'
+cycle-group='disabled'
+panel-main-menu='disabled'
+panel-run-dialog='disabled'
+[org/mate/interface]
+enable-animations=false
+EOF
+        exec marco --replace ;;
+    icewm)
+        # Every key binding of its preferences set to none, and no key commands.
+        export ICEWM_PRIVCFG="$dir/icewm"
+        mkdir -p "$ICEWM_PRIVCFG"
+        sed -n 's/^# *\(Key[A-Za-z0-9]*\)=.*/\1=""/p' /usr/share/icewm/preferences >"$ICEWM_PRIVCFG/preferences"
+        : >"$ICEWM_PRIVCFG/keys"
+        exec icewm ;;
+    esac
+}
+
+case "$wm" in
+openbox | xfwm4 | xfwm4-compositor | mutter | kwin | marco | icewm) ;;
+*) echo "$usage" >&2; exit 2 ;;
+esac
+
 case "$command" in
 start)
     stop
+    rm -rf "${dir:?}/home" "$dir/runtime" "$dir/bus-services" "$dir/icewm"
     mkdir -p "$dir"
-    rm -f "$dir/display" "$dir/displayfd"
     # -displayfd picks a free display number and reports it once the server listens.
     exec {fd}>"$dir/displayfd"
     Xvfb -displayfd "$fd" -screen 0 "$geometry" -noreset -nolisten tcp +extension MIT-SHM +extension XTEST \
@@ -51,20 +160,25 @@ start)
     echo $! >"$dir/xvfb.pid"
     exec {fd}>&-
     wait_for 20 grep -q '[0-9]' "$dir/displayfd" || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; stop; exit 1; }
-    display=":$(tr -dc '0-9' <"$dir/displayfd")"
-    # openbox with a configuration that binds no keys, so every hotkey is free.
-    DISPLAY=$display openbox --config-file "$here/openbox-rc.xml" >"$dir/openbox.log" 2>&1 &
-    echo $! >"$dir/openbox.pid"
-    wait_for 20 sh -c "DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" \
-        || { echo "openbox did not start" >&2; cat "$dir/openbox.log" >&2; stop; exit 1; }
-    echo "$display" >"$dir/display"
-    echo "virtual display $display ($geometry) with openbox"
+    DISPLAY=":$(tr -dc '0-9' <"$dir/displayfd")"
+    export DISPLAY
+    export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
+        XDG_CACHE_HOME="$dir/home/.cache" XDG_RUNTIME_DIR="$dir/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    # A subshell that becomes the window manager: each of its branches ends in exec.
+    (start_wm) >"$dir/$wm.log" 2>&1 &
+    echo $! >"$dir/wm.pid"
+    wait_for 30 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" \
+        || fail "$wm did not start"
+    echo "$DISPLAY" >"$dir/display"
+    echo "virtual display $DISPLAY ($geometry) with $wm"
     ;;
 stop)
     stop
     ;;
 *)
-    echo "usage: xbench.sh start|stop DIR" >&2
+    echo "$usage" >&2
     exit 2
     ;;
 esac
