@@ -12,11 +12,12 @@ libwayland-dev libwayland-bin wayland-protocols qt6-wayland"
 # too), a virtual X display with the desktops' window managers, a second X
 # client that reads the clipboard, the validators of the desktop entry, the
 # AppStream metadata and the manual page, a session bus of the tests' own
-# (velmora --capture, and the window managers that need one), and a headless
-# sway with its background and grim to compare captures with.
+# (velmora --capture, and the window managers that need one), a headless sway
+# with its background and grim to compare captures with, and xdotool for the
+# virtual display's first key press.
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
 desktop-file-utils appstream man-db dbus-daemon sway swaybg grim \
-xfwm4 mutter kwin-x11 breeze marco mate-settings-daemon-common icewm"
+xfwm4 mutter kwin-x11 breeze marco mate-settings-daemon-common icewm xdotool"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.
 VELMORA_DEMO_PACKAGES="xvfb openbox x11-utils xdotool"

@@ -171,6 +171,10 @@ start)
     echo $! >"$dir/wm.pid"
     wait_for 30 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" \
         || fail "$wm did not start"
+    # The first key that XTest presses moves the core keyboard over to the XTest
+    # device, which every client hears of as a new keyboard; pressed here, that
+    # happens before any test's keys.
+    xdotool key Shift_L
     echo "$DISPLAY" >"$dir/display"
     echo "virtual display $DISPLAY ($geometry) with $wm"
     ;;
