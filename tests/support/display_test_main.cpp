@@ -36,6 +36,9 @@ int main(int argc, char** argv)
     // an address libdbus tries to start one for the display (and leaks its
     // buffer when it cannot).
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests", 1);
+    // GLib's slab allocator keeps its blocks reachable, which would hide a
+    // missing g_object_unref from the leak checker; plain malloc shows it.
+    setenv("G_SLICE", "always-malloc", 1);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
