@@ -19,9 +19,7 @@ Window X11WindowTree::ActiveWindow()
     if (active && *active != kNoWindow && Exists(*active)) {
         return *active;
     }
-    Window focus = kNoWindow;
-    int revertTo = 0;
-    XGetInputFocus(connection_.Get(), &focus, &revertTo);
+    const Window focus = FocusedWindow();
     if (focus == kNoWindow || focus == kPointerRoot || focus == connection_.Root()) {
         return kNoWindow;
     }
@@ -36,6 +34,17 @@ Window X11WindowTree::ActiveWindow()
     const std::optional<Window> topLevel = FrameOf(focus);
     const std::optional<XWindowAttributes> attributes = topLevel ? AttributesOf(*topLevel) : std::nullopt;
     return attributes && !attributes->override_redirect ? *topLevel : kNoWindow;
+}
+
+Window X11WindowTree::FocusedWindow()
+{
+    X11ErrorTrap trap(connection_.Get());
+    Window focus = kNoWindow;
+    int revertTo = 0;
+    if (!XGetInputFocus(connection_.Get(), &focus, &revertTo) || trap.Failed()) {
+        return kNoWindow;
+    }
+    return focus;
 }
 
 std::optional<ScreenPoint> X11WindowTree::PointerPosition()

@@ -36,6 +36,8 @@ private:
         std::vector<Window> children;
     };
 
+    // The window holding the input focus (or PointerRoot); kNoWindow when the server says nothing.
+    Window FocusedWindow();
     std::optional<Window> PropertyWindow(Window window, Atom property);
     // A CARDINAL[4] property of left, right, top and bottom widths; nullopt when unset or malformed.
     std::optional<FrameExtents> ExtentsProperty(Window window, Atom property);
