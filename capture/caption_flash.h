@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     // Ends a running flash in the normal look at once; before its window goes.
     void Stop();
     bool Running() const { return timer_.isActive(); }
+    // The time the running flash waits between its switches.
+    std::chrono::milliseconds Interval() const { return timer_.intervalAsDuration(); }
 
 private:
     void Step();

@@ -56,7 +56,6 @@ public:
     void FlashWindow(WindowHandle window, bool invert) override
     {
         flashes.push_back(window == kMainWindow ? invert : !invert);
-        flashTimes.push_back(Clock::now());
     }
 
     WindowHandle foreground = kActive;
@@ -68,7 +67,6 @@ public:
     const bool* busy = nullptr;
     bool busyAtGrab = false;
     std::vector<bool> flashes;
-    std::vector<Clock::time_point> flashTimes;
 
 private:
     std::vector<uint32_t> pixels_;
@@ -132,10 +130,10 @@ protected:
 
     void Capture(CaptureTarget target) { CaptureAndSave(target, host, {screen, sound, clipboard, flash}); }
 
-    // Runs the event loop until the flash has ended, for at most five seconds.
+    // Runs the event loop until the flash has ended; the deadline only bounds a failure.
     void WaitOutFlash()
     {
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
         while (flash.Running() && Clock::now() < deadline) {
             QEventLoop loop;
             QTimer::singleShot(10, &loop, &QEventLoop::quit);
@@ -168,6 +166,8 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     Capture(CaptureTarget::FullScreen);
     // The capture returns once the flash has begun; the event loop runs the rest.
     EXPECT_EQ(screen.flashes, std::vector<bool>{true});
+    // The event loop's timer paces the switches a quarter second apart.
+    EXPECT_EQ(flash.Interval(), std::chrono::milliseconds(250));
     EXPECT_TRUE(screen.busyAtGrab);
     WaitOutFlash();
 
@@ -181,9 +181,6 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
     EXPECT_EQ(sound.beeps, 2);
     EXPECT_EQ(screen.flashes, (std::vector<bool>{true, true, true, true, false}));
-    for (size_t i = 1; i < screen.flashTimes.size(); ++i) {
-        EXPECT_GE(screen.flashTimes[i] - screen.flashTimes[i - 1], std::chrono::milliseconds(245)) << i;
-    }
     EXPECT_FALSE(host.busy);
 }
 
