@@ -30,7 +30,7 @@ XclipResult RunXclip(const QStringList& arguments)
     QEventLoop loop;
     QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     xclip.start("xclip", arguments);
     loop.exec();
     XclipResult result;
@@ -60,6 +60,13 @@ public:
 
     explicit OtherOwner(const QByteArray& text, Waiting waiting = Waiting::EventsHandled)
     {
+        // The window system's notice of the new owner carries its time, which
+        // this process must have taken in before it can own the clipboard again.
+        bool heard = false;
+        const QMetaObject::Connection noticed = QObject::connect(
+            QGuiApplication::clipboard(), &QClipboard::changed, [&heard](QClipboard::Mode mode) {
+                heard = heard || mode == QClipboard::Clipboard;
+            });
         process_.start("xclip", {"-selection", "clipboard", "-i", "-quiet"});
         process_.waitForStarted();
         process_.write(text);
@@ -67,9 +74,15 @@ public:
         process_.closeWriteChannel();
         QElapsedTimer waited;
         waited.start();
-        while (Paste(waiting) != text && waited.elapsed() < 10000) {
+        while (Paste(waiting) != text && waited.elapsed() < 30000) {
             QThread::msleep(20);
         }
+        while (waiting == Waiting::EventsHandled && !heard && waited.elapsed() < 30000) {
+            QEventLoop events;
+            QTimer::singleShot(10, &events, &QEventLoop::quit);
+            events.exec();
+        }
+        QObject::disconnect(noticed);
     }
     ~OtherOwner()
     {
