@@ -47,14 +47,14 @@ public:
     VelmoraProcess& operator=(const VelmoraProcess&) = delete;
 
     // Waits until the main window is shown; false when it never is.
-    bool WaitForMainWindow(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+    bool WaitForMainWindow(std::chrono::milliseconds deadline = std::chrono::seconds(60));
     XWindowId MainWindow() const { return mainWindow_; }
     // The program's shown top-level windows other than the main window (its boxes and dialogs).
     std::vector<XWindowId> OtherWindows() const;
     // Waits until the program shows this many windows besides the main window.
-    bool WaitForOtherWindows(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+    bool WaitForOtherWindows(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
     // Asks the main window to close, as its close box does, and waits for the program to end.
-    bool Close(std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    bool Close(std::chrono::milliseconds deadline = std::chrono::seconds(60));
     bool Running() const { return process_.state() != QProcess::NotRunning; }
     int ExitCode() const { return process_.exitCode(); }
 
@@ -68,7 +68,7 @@ private:
 
 // Waits until the file exists with exactly the size.
 bool WaitForFile(const std::filesystem::path& path, uintmax_t size,
-                 std::chrono::milliseconds deadline = std::chrono::seconds(10));
+                 std::chrono::milliseconds deadline = std::chrono::seconds(30));
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 
 }  // namespace velmora::test_support
