@@ -165,7 +165,11 @@ bool X11HotkeyService::Grab(const std::vector<KeyChord>& chords)
 
 void X11HotkeyService::Ungrab(const std::vector<KeyChord>& chords)
 {
-    const std::vector<unsigned> locks = LockCombinations();
+    Ungrab(chords, LockCombinations());
+}
+
+void X11HotkeyService::Ungrab(const std::vector<KeyChord>& chords, const std::vector<unsigned>& locks)
+{
     for (const KeyChord& chord : chords) {
         for (unsigned lock : locks) {
             XUngrabKey(connection_.Get(), chord.keycode, chord.modifiers | lock, connection_.Root());
@@ -228,20 +232,29 @@ void X11HotkeyService::OnKeyPress(const XKeyEvent& press)
 
 void X11HotkeyService::RegrabAfterMappingChange()
 {
+    const std::vector<unsigned> oldLocks = LockCombinations();
+    keyboard_ = X11KeyboardMap(connection_.Get());
+    const bool locksKept = LockCombinations() == oldLocks;
+    // A hotkey whose keys and locks stayed as they were keeps its grabs: let go
+    // of even for a moment, it would miss a press made meanwhile (the first
+    // press on another keyboard comes right behind the news of that keyboard).
     std::vector<bool> held;
+    std::vector<std::optional<std::vector<KeyChord>>> wanted;
     for (Registration& registration : registrations_) {
         held.push_back(!registration.chords.empty());
-        Ungrab(registration.chords);
-        registration.chords.clear();
+        wanted.push_back(ChordsFor(registration.modifierFlags, registration.virtualKey));
+        if (!locksKept || wanted.back() != registration.chords) {
+            Ungrab(registration.chords, oldLocks);
+            registration.chords.clear();
+        }
     }
-    keyboard_ = X11KeyboardMap(connection_.Get());
     heldKeys_.clear();
     // A combination another client took meanwhile stays without keys until a
     // later change frees it; the user hears of each loss and return.
     for (size_t index = 0; index < registrations_.size(); ++index) {
         Registration& registration = registrations_[index];
-        std::optional<std::vector<KeyChord>> chords = ChordsFor(registration.modifierFlags, registration.virtualKey);
-        if (chords && !IsTaken(*chords) && Grab(*chords)) {
+        std::optional<std::vector<KeyChord>>& chords = wanted[index];
+        if (registration.chords.empty() && chords && !IsTaken(*chords) && Grab(*chords)) {
             registration.chords = std::move(*chords);
         }
         const bool available = !registration.chords.empty();

@@ -44,6 +44,7 @@ private:
     std::vector<unsigned> LockCombinations() const;
     bool Grab(const std::vector<KeyChord>& chords);
     void Ungrab(const std::vector<KeyChord>& chords);
+    void Ungrab(const std::vector<KeyChord>& chords, const std::vector<unsigned>& locks);
     void OnEvent(XEvent& event);
     void OnKeyPress(const XKeyEvent& press);
     void OnKeyboardEvent(XkbEvent& event);
