@@ -404,6 +404,8 @@ TEST_F(VelmoraEndToEnd, HotkeysWorkWhileTheKeySettingsDialogIsOpen)
     Start();
     ASSERT_TRUE(display.Activate(velmora->MainWindow()));
     display.TapKey(XK_s, {XK_Alt_L});
+    // A key typed before the menu is up can go past it, and the dialog never opens.
+    ASSERT_TRUE(velmora->WaitForPopup()) << "the settings menu did not open";
     display.TapKey(XK_k);
     ASSERT_TRUE(velmora->WaitForOtherWindows(1)) << "the key settings dialog did not open";
     display.TapKey(XK_Print);

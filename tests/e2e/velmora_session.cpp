@@ -168,6 +168,25 @@ std::vector<XWindowId> VelmoraProcess::ShownWindows() const
     return {found.begin(), found.end()};
 }
 
+bool VelmoraProcess::WaitForPopup(std::chrono::milliseconds deadline) const
+{
+    // Popups pass the window manager by: they stand on the root window unframed.
+    Display* display = display_.Get();
+    const auto pid = static_cast<long>(process_.processId());
+    return WaitUntil(
+        [&] {
+            for (Window child : Children(display, display_.Root())) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable &&
+                    attributes.override_redirect && WindowPid(display, child) == pid) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        deadline);
+}
+
 bool VelmoraProcess::WaitForMainWindow(std::chrono::milliseconds deadline)
 {
     return WaitUntil(
