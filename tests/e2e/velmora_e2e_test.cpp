@@ -67,9 +67,8 @@ bool AllPixelsAre(const QImage& image, uint32_t rgb)
     return !image.isNull();
 }
 
-// The window that the running window manager names on the root window as its
-// own, or 0: a window manager that has gone takes its windows with it.
-unsigned long WindowManagerCheckWindow(Display* display, Window window)
+// The window that a window property names, or 0.
+unsigned long WindowNamedBy(Display* display, Window window, const char* property)
 {
     Atom type = 0;
     int format = 0;
@@ -77,7 +76,7 @@ unsigned long WindowManagerCheckWindow(Display* display, Window window)
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     unsigned long named = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1, False,
                            XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
         type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
         named = *reinterpret_cast<const unsigned long*>(data);
@@ -88,12 +87,13 @@ unsigned long WindowManagerCheckWindow(Display* display, Window window)
     return named;
 }
 
+// A window manager that has gone takes its check window with it.
 bool WindowManagerRunning(Display* display)
 {
-    const unsigned long check = WindowManagerCheckWindow(display, DefaultRootWindow(display));
+    const unsigned long check = WindowNamedBy(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
     XWindowAttributes attributes{};
     return check != 0 && XGetWindowAttributes(display, check, &attributes) != 0 &&
-           WindowManagerCheckWindow(display, check) == check;
+           WindowNamedBy(display, check, "_NET_SUPPORTING_WM_CHECK") == check;
 }
 
 class VelmoraEndToEnd : public testing::Test {
@@ -321,6 +321,13 @@ TEST_F(VelmoraEndToEnd, ClosingDuringTheCaptionFlashLeavesTheWindowManagerRunnin
     const XWindowId window = display.CreateWindow("active", kTestWindowPlace, 120, 80, kRed);
     Start();
     ASSERT_TRUE(WindowManagerRunning(display.Get()));
+    // The window manager activates the newly shown main window; until it has,
+    // that could still undo the activation below, and the press would capture
+    // Velmora's own window.
+    ASSERT_TRUE(WaitUntil([&] {
+        return WindowNamedBy(display.Get(), DefaultRootWindow(display.Get()), "_NET_ACTIVE_WINDOW") ==
+               velmora->MainWindow();
+    })) << "the window manager never activated the main window";
     ASSERT_TRUE(display.Activate(window));
     const ScreenRect frame = display.DecoratedRect(window);
     display.TapKey(XK_Print, {XK_Alt_L});
