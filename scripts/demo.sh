@@ -5,6 +5,8 @@
 # stops everything it started. Expects build/velmora to be built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/waiting.sh
+. scripts/waiting.sh
 
 work=$(mktemp -d -t velmora-demo.XXXXXX)
 velmora_pid=
@@ -18,14 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
 
 VELMORA_XBENCH_GEOMETRY=1280x1024x24 tests/xbench/xbench.sh start "$work/display"
 export DISPLAY

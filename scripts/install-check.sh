@@ -11,6 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=$(realpath "${1:?usage: install-check.sh velmora_VERSION_ARCH.deb}")
 . scripts/packages.sh
+# shellcheck source=scripts/waiting.sh
+. scripts/waiting.sh
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
@@ -44,14 +46,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
-}
 
 width=1280
 height=1024

@@ -1,8 +1,10 @@
 #include "platform/x11/x11_attention.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_window_property.h"
 
 namespace velmora {
 namespace {
@@ -81,27 +83,10 @@ void X11Attention::Set(Window window, bool wanted)
 
 bool X11Attention::WindowManagerShowsAttention(Window window)
 {
-    Display* display = connection_.Get();
-    X11ErrorTrap trap(display);
-    Atom type = kNoWindow;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, connection_.AtomNamed("_NET_WM_STATE"), 0, 64, False,
-                                          XA_ATOM, &type, &format, &count, &remaining, &data);
-    bool shown = false;
-    if (status == Success && !trap.Failed() && type == XA_ATOM && format == 32 && data != nullptr) {
-        const Atom attention = connection_.AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION");
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            shown = shown || atoms[i] == attention;
-        }
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return shown;
+    const auto states =
+        ReadProperty32(connection_.Get(), window, connection_.AtomNamed("_NET_WM_STATE"), XA_ATOM, 64);
+    const Atom attention = connection_.AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION");
+    return states && std::find(states->begin(), states->end(), attention) != states->end();
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_window_property.h"
 
 namespace velmora {
 namespace {
@@ -113,50 +114,25 @@ bool X11WindowTree::Exists(Window window)
 
 std::optional<Window> X11WindowTree::PropertyWindow(Window window, Atom property)
 {
-    X11ErrorTrap trap(connection_.Get());
-    Atom type = kNoWindow;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(connection_.Get(), window, property, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &remaining, &data);
-    std::optional<Window> value;
-    if (status == Success && !trap.Failed() && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
-        // Format-32 data comes as an array of long, whatever long's size.
-        value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    const auto items = ReadProperty32(connection_.Get(), window, property, XA_WINDOW, 1);
+    if (!items || items->size() != 1) {
+        return std::nullopt;
     }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return value;
+    return static_cast<Window>(items->front());
 }
 
 std::optional<FrameExtents> X11WindowTree::ExtentsProperty(Window window, Atom property)
 {
-    X11ErrorTrap trap(connection_.Get());
-    Atom type = kNoWindow;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(connection_.Get(), window, property, 0, 4, False, XA_CARDINAL, &type,
-                                          &format, &count, &remaining, &data);
-    std::optional<FrameExtents> extents;
-    if (status == Success && !trap.Failed() && type == XA_CARDINAL && format == 32 && count == 4 && data != nullptr) {
-        // Format-32 data comes as an array of long, whatever long's size.
-        const auto* widths = reinterpret_cast<const unsigned long*>(data);
-        // Widths beyond any screen are a broken property, not a frame.
-        constexpr unsigned long kWidest = 0x7FFF;
-        if (std::all_of(widths, widths + 4, [](unsigned long width) { return width <= kWidest; })) {
-            extents = FrameExtents{static_cast<int32_t>(widths[0]), static_cast<int32_t>(widths[1]),
-                                   static_cast<int32_t>(widths[2]), static_cast<int32_t>(widths[3])};
-        }
+    const auto widths = ReadProperty32(connection_.Get(), window, property, XA_CARDINAL, 4);
+    // Widths beyond any screen are a broken property, not a frame.
+    constexpr unsigned long kWidest = 0x7FFF;
+    if (!widths || widths->size() != 4 ||
+        !std::all_of(widths->begin(), widths->end(), [](unsigned long width) { return width <= kWidest; })) {
+        return std::nullopt;
     }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return extents;
+    const auto& w = *widths;
+    return FrameExtents{static_cast<int32_t>(w[0]), static_cast<int32_t>(w[1]), static_cast<int32_t>(w[2]),
+                        static_cast<int32_t>(w[3])};
 }
 
 bool X11WindowTree::HasWmState(Window window)

@@ -8,6 +8,8 @@
 # a checkout the user cannot enter (under /root). Exits 77 (ctest: skipped)
 # when no unprivileged user can be made (not root).
 set -euo pipefail
+# shellcheck source=scripts/waiting.sh
+. "$(dirname "$0")/../../scripts/waiting.sh"
 
 command=${1:?usage: swaybench.sh start|stop DIR}
 dir=${2:?usage: swaybench.sh start|stop DIR}
@@ -16,20 +18,7 @@ dir=$(cd "$dir" && pwd)
 user=${VELMORA_SWAYBENCH_USER:-velmora-bench}
 background=3a6ea5
 
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
-}
 
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
 
 stop() {
     for name in sway dbus; do

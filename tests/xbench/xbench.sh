@@ -14,26 +14,13 @@ command=${1:?$usage}
 dir=${2:?$usage}
 wm=${3:-openbox}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/waiting.sh
+. "$here/../../scripts/waiting.sh"
 geometry=${VELMORA_XBENCH_GEOMETRY:-1920x1080x24}
 # Started last, stopped first.
 processes="wm dbus xvfb"
 
-# Running, and not merely a zombie that nobody has reaped: the servers outlive
-# the shell that started them, and their new parent may never reap them.
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
-}
 
-wait_for() {  # wait_for SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-}
 
 stop() {
     local name pid
