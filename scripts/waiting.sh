@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Waiting for processes and conditions; sourced by the scripts that start
 # servers (the test benches, the demo, the install check).
 
