@@ -15,8 +15,8 @@ struct ExecFieldValues {
     std::string location;  // %k, the desktop file's location
 };
 
-// The fields of an Exec line with the quoting of the XDG Desktop Entry
-// Specification undone: blanks separate fields; a double-quoted stretch keeps
+// The fields of an Exec line with the desktop entry quoting undone (XDG
+// Desktop Entry standard): blanks separate fields; a double-quoted stretch keeps
 // its blanks, and inside it a backslash makes a following '"', '`', '$' or '\'
 // literal. Nothing when the line leaves a quote open.
 std::optional<std::vector<std::string>> SplitExecLine(const std::string& line);
