@@ -22,6 +22,20 @@ inline constexpr std::array<std::pair<CaptureTarget, std::string_view>, 3> kCapt
     {CaptureTarget::MouseWindow, "mouse"},
 }};
 
+// What each target captures, as the program's texts name it.
+constexpr std::string_view CaptureTargetTitle(CaptureTarget target)
+{
+    switch (target) {
+    case CaptureTarget::FullScreen:
+        return "スクリーン全体";
+    case CaptureTarget::ActiveWindow:
+        return "アクティブウィンドウ";
+    case CaptureTarget::MouseWindow:
+        return "マウスの下のウィンドウ";
+    }
+    return {};
+}
+
 constexpr std::optional<CaptureTarget> CaptureTargetNamed(std::string_view name)
 {
     for (const auto& [target, targetName] : kCaptureTargetNames) {

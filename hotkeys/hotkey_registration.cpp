@@ -11,43 +11,57 @@ namespace {
 
 struct TargetHotkey {
     CaptureTarget target;
-    const char* textSuffix;
     const char* failureLine;
     std::string HotkeyTexts::*text;
 };
 
 const std::array<TargetHotkey, 3> kTargets{{
-    {CaptureTarget::FullScreen, "でスクリーン全体",
+    {CaptureTarget::FullScreen,
      "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
      &HotkeyTexts::fullScreen},
-    {CaptureTarget::ActiveWindow, "でアクティブウィンドウ",
+    {CaptureTarget::ActiveWindow,
      "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
      &HotkeyTexts::activeWindow},
-    {CaptureTarget::MouseWindow, "でマウスの下のウィンドウ",
+    {CaptureTarget::MouseWindow,
      "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
      &HotkeyTexts::mouseWindow},
 }};
+
+std::string TextSuffix(const TargetHotkey& target)
+{
+    return "で" + std::string(CaptureTargetTitle(target.target));
+}
+
+// The labels name what to bind instead.
+HotkeyTexts DesktopKeyBindingTexts()
+{
+    HotkeyTexts texts;
+    for (const TargetHotkey& target : kTargets) {
+        texts.*target.text = "デスクトップのキー設定 (velmora --capture " + std::string(CaptureTargetName(target.target)) +
+                             ") " + TextSuffix(target);
+    }
+    return texts;
+}
 
 }  // namespace
 
 HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
 {
-    HotkeyTexts texts;
     if (!services.hotkeys.GrabsKeys()) {
-        // The labels name what to bind instead.
-        for (const TargetHotkey& target : kTargets) {
-            texts.*target.text = "デスクトップのキー設定 (velmora --capture " +
-                                 std::string(CaptureTargetName(target.target)) + ") " + target.textSuffix;
-        }
-        return texts;
+        return DesktopKeyBindingTexts();
     }
+    HotkeyTexts texts;
     const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     for (size_t i = 0; i < kTargets.size(); ++i) {
         const TargetHotkey& target = kTargets[i];
         if (services.hotkeys.RegisterHotKey(static_cast<int32_t>(target.target), assignment[i].modifier,
                                             assignment[i].key)) {
             texts.*target.text = ModifierDisplayPrefix(assignment[i].modifier) + KeyDisplayName(assignment[i].key) +
-                                 target.textSuffix;
+                                 TextSuffix(target);
+        } else if (!services.hotkeys.GrabsKeys()) {
+            // The keys' service gave up on grabbing any (a desktop portal that
+            // failed to bind them): the desktop's own key bindings remain.
+            return DesktopKeyBindingTexts();
         } else {
             services.sound.MessageBeep();
             services.messageBoxes.ShowMessage(std::string("ホットキーの登録に失敗しました！\r\n\r\n") + target.failureLine,

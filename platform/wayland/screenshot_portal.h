@@ -18,9 +18,6 @@ public:
     // may ask the user whether Velmora may take screenshots. Throws
     // PlatformError when the portal refuses or fails.
     QImage Take();
-
-private:
-    int requests_ = 0;
 };
 
 }  // namespace velmora

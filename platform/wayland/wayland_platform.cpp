@@ -1,11 +1,14 @@
 #include "platform/wayland/wayland_platform.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include <QMetaObject>
 #include <QObject>
 
+#include "capture/capture_target.h"
 #include "platform/canberra/canberra_bell.h"
+#include "platform/wayland/global_shortcuts_portal.h"
 #include "platform/wayland/sway_windows.h"
 #include "platform/wayland/wayland_screen.h"
 #include "platform/wayland/wayland_screen_grabber.h"
@@ -28,15 +31,17 @@ private:
     CanberraBell bell_;
 };
 
-// Wayland lets no client take keys from the others: the desktop's own key
-// bindings run the captures, through `velmora --capture`.
-class DesktopKeyBindings : public HotkeyService {
-public:
-    bool RegisterHotKey(int32_t, int32_t, int32_t) override { return false; }
-    void UnregisterHotKey(int32_t) override {}
-    void SetHandler(Handler) override {}
-    bool GrabsKeys() const override { return false; }
-};
+// The captures, as the desktop's GlobalShortcuts portal is asked to bind them.
+std::vector<PortalShortcut> CaptureShortcuts()
+{
+    std::vector<PortalShortcut> shortcuts;
+    for (const auto& [target, name] : kCaptureTargetNames) {
+        shortcuts.push_back({static_cast<int32_t>(target), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                             QString::fromUtf8(CaptureTargetTitle(target).data(),
+                                               static_cast<qsizetype>(CaptureTargetTitle(target).size()))});
+    }
+    return shortcuts;
+}
 
 std::unique_ptr<WindowInformation> CompositorWindows()
 {
@@ -53,7 +58,7 @@ struct WaylandPlatform::Parts {
     std::unique_ptr<WaylandScreen> screen;
     WaylandScreenGrabber grabber;
     WaylandSystemSound sound;
-    DesktopKeyBindings hotkeys;
+    GlobalShortcutsPortal hotkeys{CaptureShortcuts()};
 
     explicit Parts(std::unique_ptr<WaylandScreen> connected)
         : screen(std::move(connected)), grabber(*screen, CompositorWindows())

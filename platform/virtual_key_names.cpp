@@ -1,0 +1,45 @@
+#include "platform/virtual_key_names.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+// Keys with one plain meaning on every layout. Lock and modifier keys are left
+// out: they cannot serve as a hotkey's key.
+constexpr std::array<std::pair<int32_t, const char*>, 29> kNamedKeys{{
+    {0x08, "BackSpace"},   {0x09, "Tab"},          {0x0C, "Clear"},       {0x0D, "Return"},
+    {0x13, "Pause"},       {0x1B, "Escape"},       {0x20, "space"},       {0x21, "Prior"},
+    {0x22, "Next"},        {0x23, "End"},          {0x24, "Home"},        {0x25, "Left"},
+    {0x26, "Up"},          {0x27, "Right"},        {0x28, "Down"},        {0x29, "Select"},
+    {0x2A, "Print"},       {0x2B, "Execute"},      {0x2C, "Print"},       {0x2D, "Insert"},
+    {0x2E, "Delete"},      {0x2F, "Help"},         {0x5D, "Menu"},        {0x6A, "KP_Multiply"},
+    {0x6B, "KP_Add"},      {0x6C, "KP_Separator"}, {0x6D, "KP_Subtract"}, {0x6E, "KP_Decimal"},
+    {0x6F, "KP_Divide"},
+}};
+
+}  // namespace
+
+std::string KeysymNameOfVirtualKey(int32_t virtualKey)
+{
+    if (virtualKey >= 0x30 && virtualKey <= 0x39) {
+        return std::string(1, static_cast<char>('0' + (virtualKey - 0x30)));
+    }
+    if (virtualKey >= 0x41 && virtualKey <= 0x5A) {
+        // Letters by their unshifted keysym.
+        return std::string(1, static_cast<char>('a' + (virtualKey - 0x41)));
+    }
+    if (virtualKey >= 0x60 && virtualKey <= 0x69) {
+        return "KP_" + std::to_string(virtualKey - 0x60);
+    }
+    if (virtualKey >= 0x70 && virtualKey <= 0x87) {
+        return "F" + std::to_string(virtualKey - 0x70 + 1);
+    }
+    const auto* named = std::find_if(kNamedKeys.begin(), kNamedKeys.end(),
+                                     [virtualKey](const auto& entry) { return entry.first == virtualKey; });
+    return named != kNamedKeys.end() ? named->second : std::string();
+}
+
+}  // namespace velmora

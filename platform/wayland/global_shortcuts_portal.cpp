@@ -1,0 +1,181 @@
+#include "platform/wayland/global_shortcuts_portal.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QVariant>
+
+#include "platform/virtual_key_names.h"
+#include "platform/wayland/portal_request.h"
+#include "platform/wayland/portal_shortcut_list.h"
+
+namespace velmora {
+namespace {
+
+const char kInterface[] = "org.freedesktop.portal.GlobalShortcuts";
+// Long enough for the user to choose the keys in the desktop's dialog.
+constexpr int kAnswerTimeoutMilliseconds = 120000;
+
+QString PathOf(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QDBusObjectPath>() ? qvariant_cast<QDBusObjectPath>(value).path()
+                                                                       : value.toString();
+}
+
+}  // namespace
+
+QString ShortcutTrigger(int32_t modifiers, int32_t virtualKey)
+{
+    const std::string key = KeysymNameOfVirtualKey(virtualKey);
+    if (key.empty()) {
+        return {};
+    }
+    QString trigger;
+    if ((modifiers & ModControl) != 0) {
+        trigger += "CTRL+";
+    }
+    if ((modifiers & ModAlt) != 0) {
+        trigger += "ALT+";
+    }
+    if ((modifiers & ModShift) != 0) {
+        trigger += "SHIFT+";
+    }
+    return trigger + QString::fromStdString(key);
+}
+
+GlobalShortcutsPortal::GlobalShortcutsPortal(std::vector<PortalShortcut> shortcuts) : shortcuts_(std::move(shortcuts))
+{
+}
+
+GlobalShortcutsPortal::~GlobalShortcutsPortal()
+{
+    // After the application the bus connection is gone, and the portal ends
+    // the session with it.
+    if (QCoreApplication::instance() != nullptr) {
+        GiveUp();
+    }
+}
+
+bool GlobalShortcutsPortal::GrabsKeys() const
+{
+    if (!offered_.has_value()) {
+        offered_ = PortalOffers(QDBusConnection::sessionBus(), kInterface);
+    }
+    return *offered_ && !givenUp_;
+}
+
+bool GlobalShortcutsPortal::RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey)
+{
+    const bool known = std::any_of(shortcuts_.begin(), shortcuts_.end(),
+                                   [id](const PortalShortcut& shortcut) { return shortcut.id == id; });
+    if (!known || !GrabsKeys()) {
+        return false;
+    }
+    const QString trigger = ShortcutTrigger(modifiers, virtualKey);
+    triggers_[id] = trigger;
+    if (trigger.isEmpty()) {
+        return false;
+    }
+    if (triggers_.size() < shortcuts_.size()) {
+        return true;
+    }
+    return Bind();
+}
+
+void GlobalShortcutsPortal::UnregisterHotKey(int32_t id)
+{
+    triggers_.erase(id);
+}
+
+void GlobalShortcutsPortal::SetHandler(Handler handler)
+{
+    handler_ = std::move(handler);
+}
+
+bool GlobalShortcutsPortal::OpenSession()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, "CreateSession");
+    const PortalAnswer answer =
+        CallThroughPortalRequest(bus, call, {{"session_handle_token", "velmora"}}, kAnswerTimeoutMilliseconds);
+    if (!answer.answered || answer.code != 0) {
+        return false;
+    }
+    session_ = PathOf(answer.results.value("session_handle"));
+    return !session_.isEmpty() &&
+           bus.connect(kPortalService, kPortalPath, kInterface, "Activated", this,
+                       SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+}
+
+bool GlobalShortcutsPortal::Bind()
+{
+    if (triggers_ == bound_) {
+        return true;
+    }
+    if (session_.isEmpty() && !OpenSession()) {
+        GiveUp();
+        return false;
+    }
+    qDBusRegisterMetaType<PortalShortcutEntry>();
+    qDBusRegisterMetaType<PortalShortcutList>();
+    PortalShortcutList list;
+    for (const PortalShortcut& shortcut : shortcuts_) {
+        const QString& trigger = triggers_.at(shortcut.id);
+        if (!trigger.isEmpty()) {
+            list.append({shortcut.name, {{"description", shortcut.description}, {"preferred_trigger", trigger}}});
+        }
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, "BindShortcuts");
+    call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(list) << QString();
+    const PortalAnswer answer = CallThroughPortalRequest(QDBusConnection::sessionBus(), call, {}, kAnswerTimeoutMilliseconds);
+    if (!answer.answered || answer.code != 0) {
+        GiveUp();
+        return false;
+    }
+    // Every shortcut asked for must be among those the portal bound.
+    const auto bound = qdbus_cast<PortalShortcutList>(answer.results.value("shortcuts"));
+    for (const PortalShortcutEntry& asked : list) {
+        if (std::none_of(bound.begin(), bound.end(),
+                         [&asked](const PortalShortcutEntry& entry) { return entry.id == asked.id; })) {
+            GiveUp();
+            return false;
+        }
+    }
+    bound_ = triggers_;
+    return true;
+}
+
+void GlobalShortcutsPortal::GiveUp()
+{
+    givenUp_ = true;
+    if (session_.isEmpty()) {
+        return;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.disconnect(kPortalService, kPortalPath, kInterface, "Activated", this,
+                   SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, session_, "org.freedesktop.portal.Session", "Close");
+    // A portal that has gone ended the session with it.
+    close.setAutoStartService(false);
+    bus.call(close, QDBus::NoBlock);
+    session_.clear();
+}
+
+void GlobalShortcutsPortal::Activated(const QDBusObjectPath& session, const QString& shortcutId, qulonglong,
+                                      const QVariantMap&)
+{
+    if (session.path() != session_ || !handler_) {
+        return;
+    }
+    for (const PortalShortcut& shortcut : shortcuts_) {
+        if (shortcut.name == shortcutId && triggers_.count(shortcut.id) != 0) {
+            handler_(shortcut.id);
+        }
+    }
+}
+
+}  // namespace velmora
