@@ -10,29 +10,13 @@
 
 #include "platform/dbus/capture_request_bus.h"
 #include "tests/fakes/fake_hotkey_service.h"
-#include "tests/support/private_session_bus.h"
+#include "tests/support/session_bus_test.h"
 
 namespace velmora {
 namespace {
 
-class RequestedCapturesTest : public testing::Test {
+class RequestedCapturesTest : public test_support::SessionBusTest {
 protected:
-    // One bus and one application for every test: Qt keeps its session bus
-    // connection for the life of the process.
-    static void SetUpTestSuite()
-    {
-        bus = new test_support::PrivateSessionBus;
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        application = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete application;
-        delete bus;
-    }
-
     // Another program's call of Capture(target), answered while this one's event loop runs.
     QDBusMessage Request(const QString& target)
     {
@@ -43,8 +27,6 @@ protected:
         return caller.call(call, QDBus::BlockWithGui, 10000);
     }
 
-    static inline test_support::PrivateSessionBus* bus = nullptr;
-    static inline QCoreApplication* application = nullptr;
     fakes::FakeHotkeyService keys;
     HotkeysWithRequestedCaptures hotkeys{keys};
     std::vector<int32_t> presses;

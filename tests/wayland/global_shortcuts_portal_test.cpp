@@ -17,30 +17,15 @@
 #include "hotkeys/hotkey_registration.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_system_sound.h"
-#include "tests/support/private_session_bus.h"
+#include "tests/support/session_bus_test.h"
 #include "tests/support/wait_until.h"
 
 namespace velmora {
 namespace {
 
-class GlobalShortcutsPortalTest : public testing::Test {
+class GlobalShortcutsPortalTest : public test_support::SessionBusTest {
 protected:
-    // One bus and one application for every test: Qt keeps its session bus
-    // connection for the life of the process. Each test starts its own portal.
-    static void SetUpTestSuite()
-    {
-        bus = new test_support::PrivateSessionBus;
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        application = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete application;
-        delete bus;
-    }
-
+    // Each test starts its own portal.
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
@@ -80,8 +65,6 @@ protected:
         return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
     }
 
-    static inline test_support::PrivateSessionBus* bus = nullptr;
-    static inline QCoreApplication* application = nullptr;
     QTemporaryDir folder;
     const std::string settingsFile = folder.filePath("velmora.ini").toStdString();
     QProcess portal;
