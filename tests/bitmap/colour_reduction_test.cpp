@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <bit>
 #include <random>
@@ -24,17 +25,30 @@ int Distance(const PaletteEntry& entry, int red, int green, int blue)
         + (entry.blue - blue) * (entry.blue - blue);
 }
 
-// The plain search the lookup stands for: nearest entry, ties to the lower index.
-uint8_t SearchNearest(std::span<const PaletteEntry> table, int red, int green, int blue)
+// The plain search the lookup stands for: the entry nearest to a point, ties
+// to the lower index. The point is given in half levels, so that the centre of
+// a bin is a whole number too.
+uint8_t SearchNearest(std::span<const PaletteEntry> table, int twiceRed, int twiceGreen, int twiceBlue)
 {
     size_t best = 0;
-    for (size_t index = 1; index < table.size(); ++index) {
-        if (Distance(table[index], red, green, blue) < Distance(table[best], red, green, blue)) {
+    int bestDistance = std::numeric_limits<int>::max();
+    for (size_t index = 0; index < table.size(); ++index) {
+        const int dr = 2 * table[index].red - twiceRed;
+        const int dg = 2 * table[index].green - twiceGreen;
+        const int db = 2 * table[index].blue - twiceBlue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
             best = index;
         }
     }
     return static_cast<uint8_t>(best);
 }
+
+// Bins of 4 x 4 x 4 colours: bin (r, g, b) holds the reds 4r .. 4r + 3, and so on;
+// its centre is at 4r + 1.5.
+constexpr int kBinSide = 4;
+constexpr int kBinsPerSide = 256 / kBinSide;
 
 struct TableCase {
     std::string name;
@@ -69,6 +83,36 @@ TEST(PaletteLookup, EveryTableColourKeepsItsFirstEntry)
     EXPECT_EQ(HalftoneLookup().Index(0x80, 0x80, 0x80), 7);
 }
 
+TEST(PaletteLookup, EveryOtherBinGoesToTheEntryNearestItsCentre)
+{
+    const auto binIndex = [](int red, int green, int blue) { return (red * kBinsPerSide + green) * kBinsPerSide + blue; };
+    const auto centre = [](int bin) { return 2 * kBinSide * bin + kBinSide - 1; };  // in half levels
+    for (const TableCase& tableCase : Tables()) {
+        std::vector<bool> holdsTableColour(kBinsPerSide * kBinsPerSide * kBinsPerSide);
+        for (const PaletteEntry& entry : tableCase.table) {
+            holdsTableColour[binIndex(entry.red / kBinSide, entry.green / kBinSide, entry.blue / kBinSide)] = true;
+        }
+        int wrongBins = 0;
+        for (int red = 0; red < kBinsPerSide; ++red) {
+            for (int green = 0; green < kBinsPerSide; ++green) {
+                for (int blue = 0; blue < kBinsPerSide; ++blue) {
+                    if (holdsTableColour[binIndex(red, green, blue)]) {
+                        continue;
+                    }
+                    const uint8_t nearest = SearchNearest(tableCase.table, centre(red), centre(green), centre(blue));
+                    const uint8_t taken = tableCase.lookup.Index(static_cast<uint8_t>(kBinSide * red),
+                        static_cast<uint8_t>(kBinSide * green), static_cast<uint8_t>(kBinSide * blue));
+                    if (taken != nearest && ++wrongBins <= 3) {
+                        ADD_FAILURE() << tableCase.name << " bin " << red << "," << green << "," << blue << ": entry "
+                                      << int{taken} << ", not " << int{nearest};
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrongBins, 0) << tableCase.name;
+    }
+}
+
 TEST(PaletteLookup, OtherColoursGoCloseToTheirNearestEntry)
 {
     // A bin of 4 x 4 x 4 colours is 3 levels wide: its centre is at most
@@ -84,7 +128,7 @@ TEST(PaletteLookup, OtherColoursGoCloseToTheirNearestEntry)
             const int red = channel(random), green = channel(random), blue = channel(random);
             const uint8_t taken = tableCase.lookup.Index(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
                 static_cast<uint8_t>(blue));
-            const uint8_t nearest = SearchNearest(tableCase.table, red, green, blue);
+            const uint8_t nearest = SearchNearest(tableCase.table, 2 * red, 2 * green, 2 * blue);
             ASSERT_LE(std::sqrt(Distance(tableCase.table[taken], red, green, blue)),
                 std::sqrt(Distance(tableCase.table[nearest], red, green, blue)) + bound)
                 << tableCase.name << " colour " << red << "," << green << "," << blue;
