@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -24,10 +25,12 @@ constexpr WindowHandle kRoot{1};
 constexpr WindowHandle kActive{2};
 constexpr WindowHandle kMainWindow{9};
 
-// A screen of 8 x 6 pixels whose every pixel is pure blue.
+// A screen of 8 x 6 pixels of one colour, pure blue unless told otherwise.
 class FakeScreen : public ScreenGrabber {
 public:
     FakeScreen() : pixels_(8 * 6, 0x000000FFu) {}
+
+    void Fill(uint32_t rgb) { pixels_.assign(pixels_.size(), rgb); }
 
     WindowHandle GetDesktopWindow() override { return kRoot; }
     WindowHandle GetForegroundWindow() override { return foreground; }
@@ -270,6 +273,34 @@ TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTake
     EXPECT_FALSE(SavedFile("capt_001.JPG").empty());
     EXPECT_EQ(SavedFile("capt_001.JPG"), SavedFile("capt_002.JPG"));
     EXPECT_EQ(clipboard.last.size(), QSize(8, 6));
+}
+
+TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
+{
+    // A colour that every depth below 24 bits moves by more than the encoder's error.
+    screen.Fill(0x1F8017);
+    host.formatIndex = 1;
+    const struct {
+        ColourDepth depth;
+        QRgb shown;
+    } cases[] = {
+        {ColourDepth::Bits24, 0x1F8017},
+        {ColourDepth::Bits16, 0x188210},  // the top 5, 6 and 5 bits, widened
+        {ColourDepth::Bits8, 0x008000},   // the nearest halftone entry
+        {ColourDepth::Bits4, 0x008000},   // the nearest of the sixteen colours
+    };
+    for (const auto& c : cases) {
+        host.depth = c.depth;
+        host.nextName = "capt_" + std::to_string(BitsPerPixel(c.depth)) + ".JPG";
+        Capture(CaptureTarget::FullScreen);
+        const std::vector<uint8_t> file = SavedFile(host.nextName);
+        const QImage decoded = QImage::fromData(file.data(), static_cast<int>(file.size()), "JPG");
+        ASSERT_EQ(decoded.size(), QSize(8, 6)) << host.nextName;
+        const QRgb pixel = decoded.pixel(4, 3);
+        EXPECT_NEAR(qRed(pixel), qRed(c.shown), 2) << host.nextName;
+        EXPECT_NEAR(qGreen(pixel), qGreen(c.shown), 2) << host.nextName;
+        EXPECT_NEAR(qBlue(pixel), qBlue(c.shown), 2) << host.nextName;
+    }
 }
 
 TEST_F(CaptureCommandTest, ABmpCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
