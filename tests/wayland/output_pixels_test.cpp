@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kXrgb8888 = 1;
 constexpr uint32_t kXbgr8888 = 0x34324258;
+constexpr uint32_t kAbgr8888 = 0x34324241;
 
 // A picture whose pixel at (x, y) is 0xYYXX, rows `padding` words longer than needed.
 struct Picture {
@@ -59,9 +60,10 @@ TEST(OutputPixelsTest, OrderFlipAndScaleAreUndone)
     };
     const Case cases[] = {
         {"red and blue swapped", Picture(2, 1, kXbgr8888), {0, 0, 2, 1}, {0, 0, 2, 1}, {0x000000, 0x010000}},
+        {"red and blue swapped, with alpha", Picture(2, 1, kAbgr8888), {0, 0, 2, 1}, {0, 0, 2, 1}, {0x000000, 0x010000}},
         {"rows bottom up", Picture(1, 2, kXrgb8888, true), {0, 0, 1, 2}, {0, 0, 1, 2}, {0x0100, 0x0000}},
-        // A scale-2 output: its picture has twice the pixels of its place.
-        {"sampled down", Picture(4, 2), {0, 0, 2, 1}, {0, 0, 2, 1}, {0x0000, 0x0002}},
+        // A scale-2 output: its picture has twice the pixels of its place each way.
+        {"sampled down", Picture(4, 4), {0, 0, 2, 2}, {0, 0, 2, 2}, {0x0000, 0x0002, 0x0200, 0x0202}},
         {"cut at the layout's edge", Picture(3, 1), {0, 0, 3, 1}, {0, 0, 2, 1}, {0x0000, 0x0001}},
     };
     for (const Case& c : cases) {
