@@ -12,6 +12,7 @@
 #include <wayland-client.h>
 
 #include "platform/platform_error.h"
+#include "platform/wayland/output_layout.h"
 #include "platform/wayland/output_pixels.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -334,17 +335,11 @@ ScreenRect WaylandScreen::Layout()
 {
     // Outputs that came or went since the last look.
     connection_->Roundtrip();
-    std::optional<ScreenRect> layout;
+    std::vector<ScreenRect> places;
     for (const Output& output : connection_->outputs) {
-        const ScreenRect place = output.Place();
-        if (place.Width() <= 0 || place.Height() <= 0) {
-            continue;
-        }
-        layout = !layout ? place
-                         : ScreenRect{std::min(layout->left, place.left), std::min(layout->top, place.top),
-                                      std::max(layout->right, place.right), std::max(layout->bottom, place.bottom)};
+        places.push_back(output.Place());
     }
-    return layout.value_or(ScreenRect{});
+    return LayoutOf(places);
 }
 
 const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
