@@ -1,4 +1,7 @@
+#include <cctype>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +36,34 @@ const FrameCase kFrameCases[] = {
 
 class VisibleFrameTest : public ::testing::TestWithParam<FrameCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Extents, VisibleFrameTest, ::testing::ValuesIn(kFrameCases));
+// Printed into the test's listing, which would otherwise show the case's bytes.
+void PrintTo(const FrameCase& frameCase, std::ostream* out)
+{
+    *out << frameCase.name;
+}
+
+// The case's words run together, each capitalised.
+std::string NameOf(const ::testing::TestParamInfo<FrameCase>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* letter = info.param.name; *letter != '\0'; ++letter) {
+        if (std::isalnum(static_cast<unsigned char>(*letter)) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*letter))) : *letter;
+        wordStart = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Extents, VisibleFrameTest, ::testing::ValuesIn(kFrameCases), NameOf);
 
 TEST_P(VisibleFrameTest, IsTheClientWithWhatTheUserSeesAroundIt)
 {
     const FrameCase& c = GetParam();
-    EXPECT_EQ(VisibleFrame(kClient, c.decorations, c.shadowMargins, kFrameWindow), c.expected) << c.name;
+    EXPECT_EQ(VisibleFrame(kClient, c.decorations, c.shadowMargins, kFrameWindow), c.expected);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,12 @@ struct Combination {
     XKeysym key;
     std::vector<XKeysym> modifierKeys;
 };
+
+// Printed into the test's listing, which would otherwise show the case's bytes.
+void PrintTo(const Combination& combination, std::ostream* out)
+{
+    *out << combination.name;
+}
 
 class X11HotkeyCombinationTest : public X11HotkeyTest, public ::testing::WithParamInterface<Combination> {};
 
