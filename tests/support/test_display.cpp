@@ -140,6 +140,10 @@ TestDisplay::~TestDisplay()
         auto& [keycode, keysyms] = *change;
         XChangeKeyboardMapping(display_, keycode, static_cast<int>(keysyms.size()), keysyms.data(), 1);
     }
+    if (!savedModifierMap_.empty()) {
+        XModifierKeymap saved{savedKeysPerModifier_, savedModifierMap_.data()};
+        XSetModifierMapping(display_, &saved);
+    }
     XSync(display_, False);
     XCloseDisplay(display_);
 }
@@ -400,7 +404,20 @@ void TestDisplay::UngrabKey(XKeysym keysym, unsigned modifierMask)
 
 unsigned TestDisplay::ModifierMaskOf(XKeysym keysym) const
 {
-    return XkbKeysymToModifiers(display_, keysym);
+    // The server's map as it is now: this client reads no events, so the map
+    // Xlib keeps for it may still be an older one.
+    const KeyCode keycode = XKeysymToKeycode(display_, keysym);
+    XModifierKeymap* map = XGetModifierMapping(display_);
+    unsigned mask = 0;
+    for (int modifier = ShiftMapIndex; modifier <= Mod5MapIndex; ++modifier) {
+        for (int slot = 0; slot < map->max_keypermod; ++slot) {
+            if (keycode != 0 && map->modifiermap[modifier * map->max_keypermod + slot] == keycode) {
+                mask |= 1U << modifier;
+            }
+        }
+    }
+    XFreeModifiermap(map);
+    return mask;
 }
 
 void TestDisplay::MapKeycode(int keycode, XKeysym keysym)
@@ -414,6 +431,25 @@ void TestDisplay::MapKeycode(int keycode, XKeysym keysym)
     KeySym replacement = keysym;
     XChangeKeyboardMapping(display_, keycode, 1, &replacement, 1);
     XSync(display_, False);
+}
+
+void TestDisplay::MoveModifier(XKeysym keysym, int modifierIndex)
+{
+    XModifierKeymap* map = XGetModifierMapping(display_);
+    if (savedModifierMap_.empty()) {
+        savedKeysPerModifier_ = map->max_keypermod;
+        savedModifierMap_.assign(map->modifiermap, map->modifiermap + 8 * map->max_keypermod);
+    }
+    const auto keycode = static_cast<KeyCode>(KeycodeOf(keysym));
+    for (int modifier = ShiftMapIndex; modifier <= Mod5MapIndex; ++modifier) {
+        map = XDeleteModifiermapEntry(map, keycode, modifier);
+    }
+    map = XInsertModifiermapEntry(map, keycode, modifierIndex);
+    const int status = XSetModifierMapping(display_, map);
+    XFreeModifiermap(map);
+    if (status != MappingSuccess) {
+        throw std::runtime_error("the server refused the new modifier map");
+    }
 }
 
 int TestDisplay::KeycodeOf(XKeysym keysym) const

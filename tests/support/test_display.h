@@ -75,6 +75,10 @@ public:
 
     // Replaces what the keycode produces (a mapping change for every client).
     void MapKeycode(int keycode, XKeysym keysym);
+    // Puts the key on another modifier bit alone (0 Shift, 1 Lock, 2 Control,
+    // 3 Mod1 ... 7 Mod5), as xmodmap would: a change for every client, undone
+    // when this client goes. Throws std::runtime_error when the server refuses it.
+    void MoveModifier(XKeysym keysym, int modifierIndex);
     int KeycodeOf(XKeysym keysym) const;
     // A keycode that produces nothing, or 0.
     int UnusedKeycode() const;
@@ -89,6 +93,9 @@ private:
     std::vector<XWindowId> windows_;
     std::vector<int> heldKeycodes_;
     std::vector<std::pair<int, std::vector<XKeysym>>> changedKeycodes_;
+    // The modifier map before the first move: keycodes per modifier, then the keycodes.
+    int savedKeysPerModifier_ = 0;
+    std::vector<unsigned char> savedModifierMap_;
 };
 
 }  // namespace velmora::test_support

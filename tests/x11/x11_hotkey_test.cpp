@@ -195,6 +195,27 @@ TEST_P(X11HotkeyLockTest, PressWithTheLockOnArrives)
     EXPECT_TRUE(first->Received({100}));
 }
 
+class X11HotkeyMovedLockTest : public X11HotkeyTest {
+protected:
+    void TearDown() override { client.SetLock(XK_Num_Lock, false); }
+};
+
+TEST_F(X11HotkeyMovedLockTest, ALockMovedToAnotherModifierBitIsGrabbedAnew)
+{
+    ASSERT_TRUE(first->Register(100, kControl, kF12));
+    // Num Lock from Mod2, where keymaps put it, to Mod3, as a user's xmodmap may.
+    constexpr unsigned kMod2Mask = 1U << 4;
+    constexpr int kMod3Index = 5;
+    ASSERT_EQ(client.ModifierMaskOf(XK_Num_Lock), kMod2Mask);
+    client.MoveModifier(XK_Num_Lock, kMod3Index);
+    ASSERT_TRUE(client.SetLock(XK_Num_Lock, true));
+    // The service learns of the change through the event loop.
+    EXPECT_TRUE(WaitUntil([&] {
+        client.TapKey(XK_F12, {XK_Control_L});
+        return !first->presses.empty();
+    }));
+}
+
 TEST_F(X11HotkeyTest, HeldKeyIsDeliveredOnceAndAgainAfterItsRelease)
 {
     ASSERT_TRUE(first->Register(102, kNone, kF12));
