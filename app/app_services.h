@@ -8,8 +8,9 @@
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
 #include "platform/process_launcher.h"
-#include "platform/screen_grabber.h"
+#include "platform/screen_capture.h"
 #include "platform/system_sound.h"
+#include "platform/window_attention.h"
 
 namespace velmora {
 
@@ -19,7 +20,8 @@ struct AppServices {
     MessageBoxes& messageBoxes;
     SystemSound& systemSound;
     HotkeyService& hotkeys;
-    ScreenGrabber& screenGrabber;
+    ScreenCapture& screenCapture;
+    WindowAttention& windowAttention;
     Clipboard& clipboard;
     const ClassesRoot& classesRoot;
     ProcessLauncher& processLauncher;

@@ -58,8 +58,9 @@ int main(int argc, char** argv)
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
     HotkeysWithRequestedCaptures hotkeys(platform->Hotkeys());
-    const AppServices services{messageBoxes, platform->Sound(), hotkeys,         platform->Grabber(),
-                               clipboard,    classesRoot,       processLauncher, applicationActivator,
+    const AppServices services{messageBoxes,       platform->Sound(),     hotkeys,
+                               platform->Screen(), platform->Attention(), clipboard,
+                               classesRoot,        processLauncher,       applicationActivator,
                                SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;
@@ -70,9 +71,11 @@ int main(int argc, char** argv)
         ShowError(messageBoxes, UserMessageOf(error));
         return 1;
     }
-    // Said once at start; each capture says it again and saves nothing.
-    if (const std::string problem = platform->CaptureProblem(); !problem.empty()) {
-        ShowError(messageBoxes, problem);
+    // A screen that cannot be read at all is said once at start; each capture
+    // says it again and saves nothing. What else cannot be captured the labels say.
+    if (const CaptureCapabilities capabilities = platform->Screen().Capabilities();
+        !capabilities.CanCapture(CaptureTarget::FullScreen)) {
+        ShowError(messageBoxes, capabilities.ReasonFor(CaptureTarget::FullScreen));
     }
     // Once the window takes presses, so that no request finds nobody to run it.
     if (std::string problem; !hotkeys.TakeRequests(problem)) {

@@ -85,7 +85,7 @@ void SetHotkeyLabel(QLabel& label, const std::string& text)
 // which the toolkit reads from the cursor theme when the cursor is first shown;
 // the 8- and 4-bit colour lookups, milliseconds to build; the JPEG output for
 // a capture of the whole screen.
-void MakeFirstCaptureReady(ScreenGrabber& screen)
+void MakeFirstCaptureReady(ScreenCapture& screen)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
@@ -94,8 +94,9 @@ void MakeFirstCaptureReady(ScreenGrabber& screen)
     // Only a head start: a screen that cannot be read or a buffer that cannot
     // be had now is met, and reported, by the capture that needs it.
     try {
-        if (const auto area = screen.GetWindowRect(screen.GetDesktopWindow())) {
-            PrepareJpegOutput(area->Width(), area->Height());
+        if (screen.Capabilities().CanCapture(CaptureTarget::FullScreen)) {
+            const ScreenRect area = screen.ScreenArea();
+            PrepareJpegOutput(area.Width(), area.Height());
         }
     } catch (const PlatformError&) {
     } catch (const std::bad_alloc&) {
@@ -110,12 +111,12 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
       launcher_({services.classesRoot, services.processLauncher, services.applicationActivator,
                  services.messageBoxes}),
       dispatcher_([this](int32_t id) { WMHotKey(id); }),
-      flash_(services.screenGrabber)
+      flash_(services.windowAttention, *this)
 {
     BuildDesign();
     ConnectHandlers();
     winId();
-    MakeFirstCaptureReady(services_.screenGrabber);
+    MakeFirstCaptureReady(services_.screenCapture);
     CreateWnd();
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }
@@ -134,9 +135,9 @@ void TfrmMain::CreateWnd()
     services_.hotkeys.SetHandler([this](int32_t id) { dispatcher_.OnHotkey(id); });
     services_.hotkeys.SetAvailabilityHandler(
         [this](int32_t id, bool available) { HotkeyAvailabilityChanged(id, available); });
-    const HotkeyTexts texts =
-        RegisterCaptureHotkeys(
+    const HotkeyTexts registered = RegisterCaptureHotkeys(
         {services_.hotkeys, services_.systemSound, services_.messageBoxes, services_.settingsFile});
+    const HotkeyTexts texts = WithCaptureCapabilities(registered, services_.screenCapture.Capabilities());
     FullScreenKeyText = texts.fullScreen;
     ActiveWindowKeyText = texts.activeWindow;
     MouseWindowKeyText = texts.mouseWindow;
@@ -378,7 +379,7 @@ void TfrmMain::CaptureAndSave(int32_t id)
 {
     RunReportingErrors(services_.messageBoxes, [&] {
         velmora::CaptureAndSave(static_cast<CaptureTarget>(id), *this,
-                                {services_.screenGrabber, services_.systemSound, services_.clipboard, flash_});
+                                {services_.screenCapture, services_.systemSound, services_.clipboard, flash_});
     });
 }
 
@@ -465,11 +466,6 @@ void TfrmMain::SetBusyCursor(bool busy)
     while (QApplication::overrideCursor() != nullptr) {
         QApplication::restoreOverrideCursor();
     }
-}
-
-WindowHandle TfrmMain::MainWindowHandle()
-{
-    return static_cast<WindowHandle>(winId());
 }
 
 }  // namespace velmora

@@ -70,7 +70,6 @@ public:
     void LoadPreview(const std::string& path) override;
     void OpenWithAssociatedApplication(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
-    WindowHandle MainWindowHandle() override;
 
     // Run-time state.
     int32_t PreviewHeight = 0;

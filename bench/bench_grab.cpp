@@ -11,7 +11,8 @@
 #include "bench/photo_frame.h"
 #include "capture/capture_bitmap.h"
 #include "platform/platform_error.h"
-#include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_screen_capture.h"
 
 namespace velmora {
 namespace {
@@ -23,70 +24,78 @@ constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 // The grabs are timed by the clock, not by this process's CPU time: the X
 // server does most of the work.
 
-// The grabber on $DISPLAY, or why there is none.
-std::optional<std::string> OpenGrabber(std::unique_ptr<X11Platform>& platform, bool useSharedMemory)
+// The screen of $DISPLAY, or why there is none.
+struct BenchScreen {
+    std::unique_ptr<X11Connection> connection;
+    std::unique_ptr<X11ScreenCapture> capture;
+};
+
+std::optional<std::string> OpenBenchScreen(BenchScreen& screen, bool useSharedMemory)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         return "DISPLAY is not set: run on an X display of at least 1920x1080 (tests/xbench/xbench.sh start DIR)";
     }
     try {
-        platform = X11Platform::Open({.displayName = {}, .useSharedMemory = useSharedMemory});
+        screen.connection = X11Connection::Open({});
+        screen.capture = std::make_unique<X11ScreenCapture>(*screen.connection, useSharedMemory);
+        const ScreenRect area = screen.capture->ScreenArea();
+        if (area.Width() < kWidth || area.Height() < kHeight) {
+            return "the display is smaller than 1920x1080";
+        }
     } catch (const PlatformError& error) {
         return error.what();
-    }
-    ScreenGrabber& grabber = platform->Grabber();
-    const std::optional<ScreenRect> screen = grabber.GetWindowRect(grabber.GetDesktopWindow());
-    if (!screen || screen->Width() < kWidth || screen->Height() < kHeight) {
-        return "the display is smaller than 1920x1080";
     }
     return std::nullopt;
 }
 
 void BM_GrabRoot(benchmark::State& state)
 {
-    std::unique_ptr<X11Platform> platform;
-    if (const std::optional<std::string> problem = OpenGrabber(platform, state.range(0) != 0)) {
+    BenchScreen opened;
+    if (const std::optional<std::string> problem = OpenBenchScreen(opened, state.range(0) != 0)) {
         state.SkipWithError(problem->c_str());
         return;
     }
-    ScreenGrabber& grabber = platform->Grabber();
-    const WindowHandle desktop = grabber.GetDesktopWindow();
+    X11ScreenCapture& screen = *opened.capture;
     CaptureBitmap bitmap;
     bitmap.SetPixelFormat(ColourDepth::Bits24);
     bitmap.SetWidth(kWidth);
     bitmap.SetHeight(kHeight);
-    for (auto _ : state) {
-        const std::optional<ScreenImage> image = grabber.GrabScreenArea(desktop, kFrame);
-        if (!image) {
-            state.SkipWithError("the screen could not be read");
-            return;
+    try {
+        for (auto _ : state) {
+            bitmap.CopyFromScreen(screen.ReadArea(kFrame));
+            benchmark::DoNotOptimize(bitmap.Pixels().data());
+            benchmark::ClobberMemory();
         }
-        bitmap.CopyFromScreen(*image);
-        benchmark::DoNotOptimize(bitmap.Pixels().data());
-        benchmark::ClobberMemory();
+    } catch (const PlatformError& error) {
+        state.SkipWithError(error.what());
+        return;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFrameBytes));
 }
 BENCHMARK(BM_GrabRoot)->ArgName("shm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The read alone, without the reduction into the bitmap.
-void BM_GrabScreenArea(benchmark::State& state)
+void BM_GrabArea(benchmark::State& state)
 {
-    std::unique_ptr<X11Platform> platform;
-    if (const std::optional<std::string> problem = OpenGrabber(platform, state.range(0) != 0)) {
+    BenchScreen opened;
+    if (const std::optional<std::string> problem = OpenBenchScreen(opened, state.range(0) != 0)) {
         state.SkipWithError(problem->c_str());
         return;
     }
-    ScreenGrabber& grabber = platform->Grabber();
-    const WindowHandle desktop = grabber.GetDesktopWindow();
-    for (auto _ : state) {
-        const std::optional<ScreenImage> image = grabber.GrabScreenArea(desktop, kFrame);
-        benchmark::DoNotOptimize(image);
-        benchmark::ClobberMemory();
+    X11ScreenCapture& screen = *opened.capture;
+    try {
+        for (auto _ : state) {
+            const ScreenImage image = screen.ReadArea(kFrame);
+            benchmark::DoNotOptimize(image);
+            benchmark::ClobberMemory();
+        }
+    } catch (const PlatformError& error) {
+        state.SkipWithError(error.what());
+        return;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFrameBytes));
 }
-BENCHMARK(BM_GrabScreenArea)->ArgName("shm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrabArea)->ArgName("shm")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyFrame(benchmark::State& state)
 {

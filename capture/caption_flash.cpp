@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-CaptionFlash::CaptionFlash(ScreenGrabber& screen) : screen_(screen)
+CaptionFlash::CaptionFlash(WindowAttention& attention, const QWidget& window) : attention_(attention), window_(window)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { Step(); });
@@ -17,17 +17,13 @@ CaptionFlash::~CaptionFlash()
     Stop();
 }
 
-void CaptionFlash::FlashNotify(WindowHandle window, int32_t count, float duration)
+void CaptionFlash::FlashNotify(int32_t count, float duration)
 {
-    if (Running() && window != window_) {
-        Stop();
-    }
     if (count < 0) {
         timer_.stop();
-        screen_.FlashWindow(window, false);
+        attention_.Withdraw(window_);
         return;
     }
-    window_ = window;
     switchesLeft_ = count + 1;
     timer_.start(std::chrono::milliseconds(std::lround(std::max(duration, 0.0f) * 1000.0f)));
     Step();
@@ -37,7 +33,7 @@ void CaptionFlash::Stop()
 {
     if (Running()) {
         timer_.stop();
-        screen_.FlashWindow(window_, false);
+        attention_.Withdraw(window_);
     }
 }
 
@@ -45,11 +41,11 @@ void CaptionFlash::Step()
 {
     if (switchesLeft_ > 0) {
         --switchesLeft_;
-        screen_.FlashWindow(window_, true);
+        attention_.Demand(window_);
         return;
     }
     timer_.stop();
-    screen_.FlashWindow(window_, false);
+    attention_.Withdraw(window_);
 }
 
 }  // namespace velmora

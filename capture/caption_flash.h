@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QTimer>
 
-#include "platform/screen_grabber.h"
+#include "platform/window_attention.h"
+
+class QWidget;
 
 namespace velmora {
 
@@ -14,7 +16,8 @@ namespace velmora {
 // event loop so that a press made meanwhile is captured at once.
 class CaptionFlash : public QObject {
 public:
-    explicit CaptionFlash(ScreenGrabber& screen);
+    // Flashes the window, which must outlive it.
+    CaptionFlash(WindowAttention& attention, const QWidget& window);
     // A running flash ends in the normal look.
     ~CaptionFlash() override;
     CaptionFlash(const CaptionFlash&) = delete;
@@ -24,7 +27,7 @@ public:
     // times in all, and sets it back to normal duration seconds after the last
     // switch. A flash already running starts afresh. A negative count only
     // sets the normal look.
-    void FlashNotify(WindowHandle window, int32_t count, float duration);
+    void FlashNotify(int32_t count, float duration);
     // Ends a running flash in the normal look at once; before its window goes.
     void Stop();
     bool Running() const { return timer_.isActive(); }
@@ -34,9 +37,9 @@ public:
 private:
     void Step();
 
-    ScreenGrabber& screen_;
+    WindowAttention& attention_;
+    const QWidget& window_;
     QTimer timer_;
-    WindowHandle window_ = WindowHandle::None;
     int32_t switchesLeft_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "capture/clipboard_image.h"
 #include "capture/jpeg_file.h"
 #include "naming/next_file_name.h"
+#include "platform/platform_error.h"
 
 namespace velmora {
 namespace {
@@ -25,22 +26,6 @@ public:
 private:
     CaptureHost& host_;
 };
-
-WindowHandle FindTargetWindow(CaptureTarget target, ScreenGrabber& screen)
-{
-    switch (target) {
-    case CaptureTarget::FullScreen:
-        return screen.GetDesktopWindow();
-    case CaptureTarget::ActiveWindow:
-        return screen.GetForegroundWindow();
-    case CaptureTarget::MouseWindow:
-        if (const std::optional<ScreenPoint> pointer = screen.GetCursorPos()) {
-            return screen.WindowFromPoint(*pointer);
-        }
-        return WindowHandle::None;
-    }
-    return WindowHandle::None;
-}
 
 std::string SizeText(const ScreenRect& area)
 {
@@ -67,39 +52,34 @@ bool SavesScreenAsBmp(CaptureHost& host, const ScreenRect& area, const ScreenIma
 
 void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServices& services)
 {
+    if (const std::string reason = services.screen.Capabilities().ReasonFor(target); !reason.empty()) {
+        throw PlatformError(reason);
+    }
     services.sound.MessageBeep();
     const BusyCursor busy(host);
 
-    const WindowHandle window = FindTargetWindow(target, services.screen);
-    if (window == WindowHandle::None) {
+    const std::optional<Screenshot> shot = services.screen.Capture(target);
+    if (!shot) {
         return;
     }
-    const std::optional<ScreenRect> area = services.screen.GetWindowRect(window);
-    if (!area) {
-        return;
-    }
-
+    const auto& [area, pixels] = *shot;
     const ColourDepth depth = host.CheckedColourDepth();
-    host.SetSizeText(SizeText(*area));
-    const std::optional<ScreenImage> pixels = services.screen.GrabScreenArea(window, *area);
-    if (!pixels) {
-        return;
-    }
+    host.SetSizeText(SizeText(area));
 
     const std::string name = host.NextSaveFileText();
     const std::string path = JoinFolder(host.SaveFolderText(), name);
     const bool copyClip = host.CopyClipChecked();
     std::optional<CaptureBitmap> bitmap;
-    if (SavesScreenAsJpeg(host, depth, *pixels, copyClip)) {
-        SaveJpegFile(*pixels, path);
-    } else if (SavesScreenAsBmp(host, *area, *pixels, copyClip)) {
-        WriteBmpFile(path, *pixels, depth);
+    if (SavesScreenAsJpeg(host, depth, pixels, copyClip)) {
+        SaveJpegFile(pixels, path);
+    } else if (SavesScreenAsBmp(host, area, pixels, copyClip)) {
+        WriteBmpFile(path, pixels, depth);
     } else {
         bitmap.emplace();
         bitmap->SetPixelFormat(depth);
-        bitmap->SetWidth(area->Width());
-        bitmap->SetHeight(area->Height());
-        bitmap->CopyFromScreen(*pixels);
+        bitmap->SetWidth(area.Width());
+        bitmap->SetHeight(area.Height());
+        bitmap->CopyFromScreen(pixels);
         if (host.FileFormatIndex() == kJpgFormatIndex) {
             SaveJpegFile(*bitmap, path);
         } else {
@@ -120,7 +100,7 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
         host.OpenWithAssociatedApplication(path);
     }
     services.sound.MessageBeep();
-    services.flash.FlashNotify(host.MainWindowHandle(), 3, 0.25f);
+    services.flash.FlashNotify(3, 0.25f);
 }
 
 }  // namespace velmora

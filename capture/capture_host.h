@@ -4,7 +4,6 @@
 #include <string>
 
 #include "capture/capture_bitmap.h"
-#include "platform/window_handle.h"
 
 namespace velmora {
 
@@ -35,7 +34,6 @@ public:
 
     // The application-wide busy cursor on, or the normal cursor again.
     virtual void SetBusyCursor(bool busy) = 0;
-    virtual WindowHandle MainWindowHandle() = 0;
 };
 
 }  // namespace velmora

@@ -71,6 +71,16 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
     return texts;
 }
 
+HotkeyTexts WithCaptureCapabilities(HotkeyTexts texts, const CaptureCapabilities& capabilities)
+{
+    for (const TargetHotkey& target : kTargets) {
+        if (!capabilities.CanCapture(target.target)) {
+            texts.*target.text = capabilities.ReasonFor(target.target);
+        }
+    }
+    return texts;
+}
+
 void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id)
 {
     for (const TargetHotkey& target : kTargets) {

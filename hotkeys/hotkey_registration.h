@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/capture_capabilities.h"
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
 #include "platform/system_sound.h"
@@ -27,6 +28,10 @@ struct HotkeyRegistrationServices {
 // as stored, reporting each refusal in its own box. Throws SettingsError when
 // the assignment cannot be read; nothing is registered then.
 HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services);
+
+// The texts with the reason in place of each target's that this desktop
+// cannot capture, so that the label says so from the start.
+HotkeyTexts WithCaptureCapabilities(HotkeyTexts texts, const CaptureCapabilities& capabilities);
 
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys);
 

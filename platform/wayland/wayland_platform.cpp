@@ -11,7 +11,7 @@
 #include "platform/wayland/global_shortcuts_portal.h"
 #include "platform/wayland/sway_windows.h"
 #include "platform/wayland/wayland_screen.h"
-#include "platform/wayland/wayland_screen_grabber.h"
+#include "platform/wayland/wayland_screen_capture.h"
 
 namespace velmora {
 namespace {
@@ -29,6 +29,14 @@ public:
 private:
     QObject queue_;
     CanberraBell bell_;
+};
+
+// Nothing: Wayland lets no client mark its own window for attention in a way
+// the compositors show; the beeps tell that the capture happened.
+class WaylandWindowAttention : public WindowAttention {
+public:
+    void Demand(const QWidget&) override {}
+    void Withdraw(const QWidget&) override {}
 };
 
 // The captures, as the desktop's GlobalShortcuts portal is asked to bind them.
@@ -56,12 +64,13 @@ std::unique_ptr<WindowInformation> CompositorWindows()
 
 struct WaylandPlatform::Parts {
     std::unique_ptr<WaylandScreen> screen;
-    WaylandScreenGrabber grabber;
+    WaylandScreenCapture capture;
+    WaylandWindowAttention attention;
     WaylandSystemSound sound;
     GlobalShortcutsPortal hotkeys{CaptureShortcuts()};
 
     explicit Parts(std::unique_ptr<WaylandScreen> connected)
-        : screen(std::move(connected)), grabber(*screen, CompositorWindows())
+        : screen(std::move(connected)), capture(*screen, CompositorWindows())
     {
     }
 };
@@ -75,9 +84,14 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<Parts> parts) : parts_(std::mov
 
 WaylandPlatform::~WaylandPlatform() = default;
 
-ScreenGrabber& WaylandPlatform::Grabber()
+ScreenCapture& WaylandPlatform::Screen()
 {
-    return parts_->grabber;
+    return parts_->capture;
+}
+
+WindowAttention& WaylandPlatform::Attention()
+{
+    return parts_->attention;
 }
 
 SystemSound& WaylandPlatform::Sound()
@@ -88,11 +102,6 @@ SystemSound& WaylandPlatform::Sound()
 HotkeyService& WaylandPlatform::Hotkeys()
 {
     return parts_->hotkeys;
-}
-
-std::string WaylandPlatform::CaptureProblem() const
-{
-    return parts_->screen->CaptureProblem();
 }
 
 }  // namespace velmora

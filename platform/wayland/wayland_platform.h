@@ -17,10 +17,10 @@ public:
     WaylandPlatform(const WaylandPlatform&) = delete;
     WaylandPlatform& operator=(const WaylandPlatform&) = delete;
 
-    ScreenGrabber& Grabber() override;
+    ScreenCapture& Screen() override;
+    WindowAttention& Attention() override;
     SystemSound& Sound() override;
     HotkeyService& Hotkeys() override;
-    std::string CaptureProblem() const override;
 
 private:
     struct Parts;

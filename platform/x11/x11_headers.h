@@ -1,7 +1,7 @@
 #pragma once
 
 // The X headers, included in one place. Xlib defines None as a macro, which
-// clashes with WindowHandle::None; code here says kNoWindow instead.
+// clashes with MessageIcon::None; code here says kNoWindow instead.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

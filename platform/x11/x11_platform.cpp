@@ -1,28 +1,52 @@
 #include "platform/x11/x11_platform.h"
 
+#include <QWidget>
+
+#include "platform/x11/x11_attention.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkey_service.h"
-#include "platform/x11/x11_screen_grabber.h"
+#include "platform/x11/x11_screen_capture.h"
 #include "platform/x11/x11_system_sound.h"
 
 namespace velmora {
+namespace {
+
+// Where the server offers MIT-SHM.
+constexpr bool kUseSharedMemory = true;
+
+// The program's windows are the toolkit's, whose native windows are X windows
+// of the same server.
+class X11WindowAttention : public WindowAttention {
+public:
+    explicit X11WindowAttention(X11Connection& connection) : attention_(connection) {}
+
+    void Demand(const QWidget& window) override { attention_.Request(static_cast<Window>(window.winId())); }
+    void Withdraw(const QWidget& window) override { attention_.Withdraw(static_cast<Window>(window.winId())); }
+
+private:
+    X11Attention attention_;
+};
+
+}  // namespace
 
 struct X11Platform::Parts {
     // Declared first: the connection outlives every back end on it.
     std::unique_ptr<X11Connection> connection;
-    X11ScreenGrabber grabber;
+    X11ScreenCapture screen;
+    X11WindowAttention attention;
     X11SystemSound sound;
     std::unique_ptr<X11HotkeyService> hotkeys;
 
-    Parts(std::unique_ptr<X11Connection> opened, bool useSharedMemory)
-        : connection(std::move(opened)), grabber(*connection, useSharedMemory), sound(*connection)
+    explicit Parts(std::unique_ptr<X11Connection> opened)
+        : connection(std::move(opened)), screen(*connection, kUseSharedMemory), attention(*connection),
+          sound(*connection)
     {
     }
 };
 
 std::unique_ptr<X11Platform> X11Platform::Open(const X11Options& options)
 {
-    auto parts = std::make_unique<Parts>(X11Connection::Open(options.displayName), options.useSharedMemory);
+    auto parts = std::make_unique<Parts>(X11Connection::Open(options.displayName));
     return std::unique_ptr<X11Platform>(new X11Platform(std::move(parts)));
 }
 
@@ -30,9 +54,14 @@ X11Platform::X11Platform(std::unique_ptr<Parts> parts) : parts_(std::move(parts)
 
 X11Platform::~X11Platform() = default;
 
-ScreenGrabber& X11Platform::Grabber()
+ScreenCapture& X11Platform::Screen()
 {
-    return parts_->grabber;
+    return parts_->screen;
+}
+
+WindowAttention& X11Platform::Attention()
+{
+    return parts_->attention;
 }
 
 SystemSound& X11Platform::Sound()
@@ -46,11 +75,6 @@ HotkeyService& X11Platform::Hotkeys()
         parts_->hotkeys = std::make_unique<X11HotkeyService>(*parts_->connection);
     }
     return *parts_->hotkeys;
-}
-
-std::string X11Platform::CaptureProblem() const
-{
-    return {};
 }
 
 }  // namespace velmora

@@ -10,8 +10,6 @@ namespace velmora {
 struct X11Options {
     // Empty: the display named by $DISPLAY.
     std::string displayName;
-    // false: read the screen with XGetImage even where MIT-SHM is offered.
-    bool useSharedMemory = true;
 };
 
 // The X11 back ends of the platform interfaces, on one connection of their own.
@@ -24,10 +22,10 @@ public:
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
 
-    ScreenGrabber& Grabber() override;
+    ScreenCapture& Screen() override;
+    WindowAttention& Attention() override;
     SystemSound& Sound() override;
     HotkeyService& Hotkeys() override;
-    std::string CaptureProblem() const override;
 
 private:
     struct Parts;

@@ -71,8 +71,8 @@ protected:
 
     void SetScreen(int32_t width, int32_t height, uint32_t colour)
     {
-        grabber.windows[grabber.desktop] = ScreenRect{0, 0, width, height};
-        grabber.colour = colour;
+        screen.areas[CaptureTarget::FullScreen] = ScreenRect{0, 0, width, height};
+        screen.colour = colour;
     }
 
     void Press() { ASSERT_TRUE(hotkeys.Press(kFullScreen)); }

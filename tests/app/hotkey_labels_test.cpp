@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace velmora::test_support {
 namespace {
@@ -31,6 +32,24 @@ TEST_F(HotkeyLabelsTest, AHotkeyLostToAKeyboardChangeIsToldAndMarkedUntilItComes
     hotkeys.SetAvailable(102, true);
     EXPECT_EQ(frmMain.lblMouseWindow->text(), "[F12]でマウスの下のウィンドウ");
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// Told from the start, not only when a capture is asked for.
+TEST_F(HotkeyLabelsTest, ATargetTheDesktopCannotCaptureSaysWhyInItsLabel)
+{
+    screen.capabilities.Refuse(CaptureTarget::ActiveWindow, "このデスクトップはアクティブウィンドウを Velmora に知らせません");
+    TfrmMain& frmMain = MakeWindow();
+    EXPECT_EQ(frmMain.lblActiveWindow->text(), "このデスクトップはアクティブウィンドウを Velmora に知らせません");
+    EXPECT_EQ(frmMain.lblFullScreen->text(), "[PrintScreen]でスクリーン全体");
+    EXPECT_EQ(frmMain.lblMouseWindow->text(), "[F12]でマウスの下のウィンドウ");
+    EXPECT_TRUE(boxes.shown.empty());
+
+    ShowWindow();
+    ASSERT_TRUE(hotkeys.Press(101));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.shown.empty(); }));
+    EXPECT_TRUE(screen.captures.empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "このデスクトップはアクティブウィンドウを Velmora に知らせません.");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(MainWindowCaptureTest, APressWhileAMessageBoxIsOpenRunsOnceTheBoxIsClosed
         SCOPED_TRACE(c.what);
         TearDown();
         boxes.shown.clear();
-        grabber.grabs.clear();
+        screen.captures.clear();
         hotkeys = {};
         const fs::path folder = c.startUpBox ? SaveFolder() : SaveFolder() / "missing";
         StoreSaveFolder(folder);
@@ -52,11 +52,11 @@ TEST_F(MainWindowCaptureTest, APressWhileAMessageBoxIsOpenRunsOnceTheBoxIsClosed
             // The window-under-the-mouse key is taken: its box opens while the window is being built.
             hotkeys.taken.insert({0, 123});
         }
-        std::optional<size_t> grabsWhileOpen;
+        std::optional<size_t> capturesWhileOpen;
         boxes.onShow = [&](const auto&) {
-            if (!grabsWhileOpen) {
+            if (!capturesWhileOpen) {
                 EXPECT_TRUE(hotkeys.Press(kFullScreen));
-                grabsWhileOpen = grabber.grabs.size();
+                capturesWhileOpen = screen.captures.size();
             }
         };
         MakeWindow();
@@ -64,9 +64,9 @@ TEST_F(MainWindowCaptureTest, APressWhileAMessageBoxIsOpenRunsOnceTheBoxIsClosed
         if (!c.startUpBox) {
             ASSERT_TRUE(hotkeys.Press(kFullScreen));
         }
-        ASSERT_TRUE(grabsWhileOpen.has_value());
-        EXPECT_EQ(*grabsWhileOpen, c.startUpBox ? 0u : 1u);
-        EXPECT_TRUE(WaitUntil([&] { return grabber.grabs.size() == (c.startUpBox ? 1u : 2u); }));
+        ASSERT_TRUE(capturesWhileOpen.has_value());
+        EXPECT_EQ(*capturesWhileOpen, c.startUpBox ? 0u : 1u);
+        EXPECT_TRUE(WaitUntil([&] { return screen.captures.size() == (c.startUpBox ? 1u : 2u); }));
         if (c.startUpBox) {
             EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder / "capt_001.BMP"); }));
         } else {
@@ -80,25 +80,25 @@ TEST_F(MainWindowCaptureTest, ACaptureShowsTheBusyCursorAndClosingEndsItsFlashAt
     StoreSaveFolder(SaveFolder());
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
-    std::optional<Qt::CursorShape> cursorAtGrab;
-    grabber.onGrab = [&] {
+    std::optional<Qt::CursorShape> cursorAtCapture;
+    screen.onCapture = [&] {
         const QCursor* cursor = QApplication::overrideCursor();
-        cursorAtGrab = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+        cursorAtCapture = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
     };
     ASSERT_TRUE(hotkeys.Press(kFullScreen));
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(SaveFolder() / "capt_001.BMP"); }));
-    EXPECT_EQ(cursorAtGrab, Qt::WaitCursor);
+    EXPECT_EQ(cursorAtCapture, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The flash goes on after the capture until the window closes.
-    ASSERT_FALSE(grabber.flashes.empty());
-    EXPECT_TRUE(grabber.flashes.back().invert);
+    ASSERT_FALSE(attention.steps.empty());
+    EXPECT_TRUE(attention.steps.back().demand);
     frmMain.close();
-    const size_t steps = grabber.flashes.size();
-    ASSERT_FALSE(grabber.flashes.back().invert);
-    EXPECT_EQ(grabber.flashes.back().window, grabber.flashes.front().window);
+    const size_t steps = attention.steps.size();
+    ASSERT_FALSE(attention.steps.back().demand);
+    EXPECT_EQ(attention.steps.back().window, &frmMain);
     WaitUntil([] { return false; }, std::chrono::milliseconds(400));
-    EXPECT_EQ(grabber.flashes.size(), steps);
+    EXPECT_EQ(attention.steps.size(), steps);
 }
 
 }  // namespace

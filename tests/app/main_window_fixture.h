@@ -17,8 +17,9 @@
 #include "tests/fakes/fake_hotkey_service.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_launcher.h"
-#include "tests/fakes/fake_screen_grabber.h"
+#include "tests/fakes/fake_screen_capture.h"
 #include "tests/fakes/fake_system_sound.h"
+#include "tests/fakes/fake_window_attention.h"
 
 namespace velmora::test_support {
 
@@ -41,15 +42,15 @@ protected:
     fakes::FakeMessageBoxes boxes;
     fakes::FakeSystemSound sound;
     fakes::FakeHotkeyService hotkeys;
-    fakes::FakeScreenGrabber grabber;
+    fakes::FakeScreenCapture screen;
+    fakes::FakeWindowAttention attention;
     fakes::FakeClipboard clipboard;
     fakes::FakeClassesRoot classesRoot;
     fakes::FakeProcessLauncher processLauncher;
     fakes::FakeApplicationActivator applicationActivator;
     // The settings file is set once the test has its folder.
-    AppServices services{boxes,       sound,       hotkeys,         grabber,
-                         clipboard,   classesRoot, processLauncher, applicationActivator,
-                         {}};
+    AppServices services{boxes,       sound,           hotkeys,              screen, attention, clipboard,
+                         classesRoot, processLauncher, applicationActivator, {}};
     std::unique_ptr<TfrmMain> window;
 
 private:

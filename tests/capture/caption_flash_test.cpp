@@ -3,19 +3,18 @@
 #include <chrono>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
-#include "tests/fakes/fake_screen_grabber.h"
+#include "tests/fakes/fake_window_attention.h"
+#include "tests/support/offscreen_application.h"
 
 namespace velmora {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr WindowHandle kWindow{9};
 
 class CaptionFlashTest : public testing::Test {
 protected:
@@ -34,38 +33,36 @@ protected:
     std::vector<bool> Looks() const
     {
         std::vector<bool> looks;
-        for (const auto& step : screen.flashes) {
-            looks.push_back(step.invert);
+        for (const auto& step : attention.steps) {
+            looks.push_back(step.demand);
         }
         return looks;
     }
 
-    int argc_ = 1;
-    char name_[6] = "flash";
-    char* argv_[1] = {name_};
-    QCoreApplication application_{argc_, argv_};
-    fakes::FakeScreenGrabber screen;
-    CaptionFlash flash{screen};
+    test_support::OffscreenApplication application_;
+    QWidget window;
+    fakes::FakeWindowAttention attention;
+    CaptionFlash flash{attention, window};
 };
 
 TEST_F(CaptionFlashTest, AFlashDuringAFlashStartsTheFlashingAfresh)
 {
-    flash.FlashNotify(kWindow, 3, 0.25f);
+    flash.FlashNotify(3, 0.25f);
     RunEventLoopFor(400ms);
     ASSERT_EQ(Looks(), (std::vector<bool>{true, true}));
     const auto restart = std::chrono::steady_clock::now();
-    flash.FlashNotify(kWindow, 3, 0.25f);
+    flash.FlashNotify(3, 0.25f);
     RunEventLoopUntilStopped();
     EXPECT_EQ(Looks(), (std::vector<bool>{true, true, true, true, true, true, false}));
-    EXPECT_GE(screen.flashes.back().when - restart, 1000ms);
-    for (const auto& step : screen.flashes) {
-        EXPECT_EQ(step.window, kWindow);
+    EXPECT_GE(attention.steps.back().when - restart, 1000ms);
+    for (const auto& step : attention.steps) {
+        EXPECT_EQ(step.window, &window);
     }
 }
 
 TEST_F(CaptionFlashTest, StopSetsTheNormalLookAtOnceAndNothingFollows)
 {
-    flash.FlashNotify(kWindow, 3, 0.25f);
+    flash.FlashNotify(3, 0.25f);
     flash.Stop();
     EXPECT_EQ(Looks(), (std::vector<bool>{true, false}));
     RunEventLoopFor(400ms);
@@ -76,10 +73,10 @@ TEST_F(CaptionFlashTest, StopSetsTheNormalLookAtOnceAndNothingFollows)
 
 TEST_F(CaptionFlashTest, ACountOfZeroSwitchesOnceAndANegativeCountOnlyRestores)
 {
-    flash.FlashNotify(kWindow, 0, 0.01f);
+    flash.FlashNotify(0, 0.01f);
     RunEventLoopUntilStopped();
     EXPECT_EQ(Looks(), (std::vector<bool>{true, false}));
-    flash.FlashNotify(kWindow, -1, 0.01f);
+    flash.FlashNotify(-1, 0.01f);
     EXPECT_EQ(Looks(), (std::vector<bool>{true, false, false}));
     EXPECT_FALSE(flash.Running());
 }

@@ -8,68 +8,55 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/platform_error.h"
+#include "tests/fakes/fake_window_attention.h"
+#include "tests/support/offscreen_application.h"
 
 namespace velmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr WindowHandle kRoot{1};
-constexpr WindowHandle kActive{2};
-constexpr WindowHandle kMainWindow{9};
-
 // A screen of 8 x 6 pixels of one colour, pure blue unless told otherwise.
-class FakeScreen : public ScreenGrabber {
+class FakeScreen : public ScreenCapture {
 public:
     FakeScreen() : pixels_(8 * 6, 0x000000FFu) {}
 
     void Fill(uint32_t rgb) { pixels_.assign(pixels_.size(), rgb); }
 
-    WindowHandle GetDesktopWindow() override { return kRoot; }
-    WindowHandle GetForegroundWindow() override { return foreground; }
-    std::optional<ScreenPoint> GetCursorPos() override { return pointer; }
-    WindowHandle WindowFromPoint(ScreenPoint) override { return underPointer; }
-    std::optional<ScreenRect> GetWindowRect(WindowHandle window) override
+    CaptureCapabilities Capabilities() override { return capabilities; }
+    ScreenRect ScreenArea() override { return {0, 0, 8, 6}; }
+    std::optional<Screenshot> Capture(CaptureTarget target) override
     {
-        if (window == kRoot) {
-            return ScreenRect{0, 0, 8, 6};
-        }
-        return activeRect;
-    }
-    std::optional<ScreenImage> GrabScreenArea(WindowHandle, const ScreenRect& area) override
-    {
-        if (vanishBeforeGrab) {
+        ++captures;
+        const std::optional<ScreenRect> area = target == CaptureTarget::FullScreen ? ScreenArea()
+                                             : target == CaptureTarget::ActiveWindow ? activeRect
+                                                                                     : std::nullopt;
+        if (!area) {
             return std::nullopt;
         }
-        busyAtGrab = busy != nullptr && *busy;
+        busyAtCapture = busy != nullptr && *busy;
         ScreenImage image;
         image.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
-        image.width = area.Width();
-        image.height = area.Height();
+        image.width = area->Width();
+        image.height = area->Height();
         image.bytesPerLine = 8 * 4;
-        return image;
-    }
-    void FlashWindow(WindowHandle window, bool invert) override
-    {
-        flashes.push_back(window == kMainWindow ? invert : !invert);
+        return Screenshot{*area, image};
     }
 
-    WindowHandle foreground = kActive;
+    CaptureCapabilities capabilities;
+    // No window is active without one; none is ever under the pointer.
     std::optional<ScreenRect> activeRect = ScreenRect{2, 1, 5, 3};
-    std::optional<ScreenPoint> pointer = ScreenPoint{3, 3};
-    WindowHandle underPointer = WindowHandle::None;
-    bool vanishBeforeGrab = false;
-    // The host's busy cursor, as the grab sees it.
+    // The host's busy cursor, as the capture sees it.
     const bool* busy = nullptr;
-    bool busyAtGrab = false;
-    std::vector<bool> flashes;
+    bool busyAtCapture = false;
+    int captures = 0;
 
 private:
     std::vector<uint32_t> pixels_;
@@ -102,7 +89,6 @@ public:
     void LoadPreview(const std::string&) override {}
     void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
     void SetBusyCursor(bool on) override { busy = on; }
-    WindowHandle MainWindowHandle() override { return kMainWindow; }
 
     ColourDepth depth = ColourDepth::Bits24;
     int32_t formatIndex = 0;
@@ -144,20 +130,29 @@ protected:
         }
     }
 
+    // The main window's flash: each step demanded (true) or withdrawn (false).
+    std::vector<bool> Flashes() const
+    {
+        std::vector<bool> flashes;
+        for (const auto& step : attention.steps) {
+            flashes.push_back(step.window == &mainWindow ? step.demand : !step.demand);
+        }
+        return flashes;
+    }
+
     std::vector<uint8_t> SavedFile(const std::string& name) const
     {
         std::ifstream in(folder_ / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    int argc_ = 1;
-    char name_[8] = "capture";
-    char* argv_[1] = {name_};
-    QCoreApplication application_{argc_, argv_};
+    test_support::OffscreenApplication application_;
+    QWidget mainWindow;
     FakeScreen screen;
     CountingSound sound;
     RecordingClipboard clipboard;
-    CaptionFlash flash{screen};
+    fakes::FakeWindowAttention attention;
+    CaptionFlash flash{attention, mainWindow};
     FakeHost host;
     std::filesystem::path folder_;
 };
@@ -168,10 +163,10 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     host.afterOpen = true;
     Capture(CaptureTarget::FullScreen);
     // The capture returns once the flash has begun; the event loop runs the rest.
-    EXPECT_EQ(screen.flashes, std::vector<bool>{true});
+    EXPECT_EQ(Flashes(), std::vector<bool>{true});
     // The event loop's timer paces the switches a quarter second apart.
     EXPECT_EQ(flash.Interval(), std::chrono::milliseconds(250));
-    EXPECT_TRUE(screen.busyAtGrab);
+    EXPECT_TRUE(screen.busyAtCapture);
     WaitOutFlash();
 
     const std::vector<uint8_t> file = SavedFile("capt_001.BMP");
@@ -183,7 +178,7 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     EXPECT_EQ(host.advanced, 1);
     EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
     EXPECT_EQ(sound.beeps, 2);
-    EXPECT_EQ(screen.flashes, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_EQ(Flashes(), (std::vector<bool>{true, true, true, true, false}));
     EXPECT_FALSE(host.busy);
 }
 
@@ -199,32 +194,34 @@ TEST_F(CaptureCommandTest, TheActiveWindowIsCapturedAtItsRectangleAndDepth)
 
 TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
 {
-    struct Case {
-        const char* what;
-        CaptureTarget target;
-        void (*arrange)(FakeScreen&);
-    };
-    const Case cases[] = {
-        {"nothing under the pointer", CaptureTarget::MouseWindow, [](FakeScreen&) {}},
-        {"no pointer position", CaptureTarget::MouseWindow, [](FakeScreen& s) { s.pointer.reset(); }},
-        {"no active window", CaptureTarget::ActiveWindow, [](FakeScreen& s) { s.foreground = WindowHandle::None; }},
-        {"window gone before its rectangle", CaptureTarget::ActiveWindow, [](FakeScreen& s) { s.activeRect.reset(); }},
-        {"window gone before the copy", CaptureTarget::ActiveWindow, [](FakeScreen& s) { s.vanishBeforeGrab = true; }},
-    };
-    for (const Case& c : cases) {
-        FakeScreen quietScreen;
-        c.arrange(quietScreen);
-        CountingSound quietSound;
-        FakeHost quietHost;
-        quietHost.folder = host.folder;
-        CaptionFlash quietFlash(quietScreen);
-        CaptureAndSave(c.target, quietHost, {quietScreen, quietSound, clipboard, quietFlash});
-        EXPECT_EQ(quietSound.beeps, 1) << c.what;
-        EXPECT_TRUE(quietScreen.flashes.empty()) << c.what;
-        EXPECT_EQ(quietHost.advanced, 0) << c.what;
-        EXPECT_FALSE(quietHost.busy) << c.what;
-    }
+    screen.activeRect.reset();
+    Capture(CaptureTarget::MouseWindow);
+    Capture(CaptureTarget::ActiveWindow);
+    EXPECT_EQ(screen.captures, 2);
+    EXPECT_EQ(sound.beeps, 2) << "the opening beep of each";
+    EXPECT_TRUE(Flashes().empty());
+    EXPECT_EQ(host.advanced, 0);
+    EXPECT_TRUE(host.sizeText.empty());
+    EXPECT_FALSE(host.busy);
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(CaptureCommandTest, ATargetTheDesktopCannotCaptureIsRefusedWithItsReasonBeforeTheCaptureStarts)
+{
+    screen.capabilities.Refuse(CaptureTarget::MouseWindow, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
+    std::string message;
+    try {
+        Capture(CaptureTarget::MouseWindow);
+    } catch (const PlatformError& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
+    EXPECT_EQ(screen.captures, 0);
+    EXPECT_EQ(sound.beeps, 0);
+    EXPECT_FALSE(host.busy);
+
+    Capture(CaptureTarget::FullScreen);
+    EXPECT_EQ(host.lastName, "capt_001.BMP") << "the other targets are captured";
 }
 
 TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPath)
@@ -244,7 +241,7 @@ TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPat
     EXPECT_EQ(host.advanced, 0);
     EXPECT_TRUE(host.lastName.empty());
     EXPECT_EQ(sound.beeps, 1);
-    EXPECT_TRUE(screen.flashes.empty());
+    EXPECT_TRUE(Flashes().empty());
 }
 
 TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/x11_attention.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_screen_capture.h"
 #include "tests/support/test_display.h"
 #include "tests/support/wait_until.h"
-#include "tests/x11/x11_test_windows.h"
 
 namespace velmora {
 namespace {
@@ -18,7 +19,8 @@ using test_support::WaitUntil;
 class X11AttentionTest : public ::testing::Test {
 protected:
     test_support::TestDisplay client;
-    std::unique_ptr<X11Platform> platform = X11Platform::Open();
+    std::unique_ptr<X11Connection> connection = X11Connection::Open({});
+    X11Attention attention{*connection};
 };
 
 TEST_F(X11AttentionTest, AFlashAsksForAttentionOnceAndTheNormalLookWithdrawsItBeforeReturning)
@@ -28,35 +30,48 @@ TEST_F(X11AttentionTest, AFlashAsksForAttentionOnceAndTheNormalLookWithdrawsItBe
     const auto window = client.CreateWindow("Velmora flashing", {100, 100}, 200, 120, 0x808080);
     const auto other = client.CreateWindow("Velmora focused", {250, 150}, 200, 120, 0x404040);
     ASSERT_TRUE(client.Activate(other));
-    ScreenGrabber& grabber = platform->Grabber();
     const auto flashed = [&] { return client.IsUrgent(window) && client.DemandsAttention(window); };
     const auto normal = [&] { return !client.IsUrgent(window) && !client.DemandsAttention(window); };
 
     // Later switches of a flash keep the request: toggling it is what crashes openbox.
-    grabber.FlashWindow(HandleOf(window), true);
+    attention.Request(window);
     ASSERT_TRUE(WaitUntil(flashed));
-    grabber.FlashWindow(HandleOf(window), true);
+    attention.Request(window);
     EXPECT_FALSE(WaitUntil(normal, std::chrono::milliseconds(300)));
     // Withdrawn, and seen so by the window manager, when the call returns.
-    grabber.FlashWindow(HandleOf(window), false);
+    attention.Withdraw(window);
     EXPECT_TRUE(normal());
     // Not asked for again until the window manager's own blinking has surely ended.
-    grabber.FlashWindow(HandleOf(window), true);
+    attention.Request(window);
     EXPECT_FALSE(WaitUntil(flashed, std::chrono::milliseconds(300)));
     std::this_thread::sleep_for(X11Attention::kRest);
-    grabber.FlashWindow(HandleOf(window), true);
+    attention.Request(window);
     EXPECT_TRUE(WaitUntil(flashed));
-    grabber.FlashWindow(HandleOf(window), false);
+    attention.Withdraw(window);
     EXPECT_TRUE(normal());
 }
 
-TEST_F(X11AttentionTest, BeepLeavesTheConnectionUsable)
+TEST_F(X11AttentionTest, AWindowThatHasGoneIsLeftAloneWithoutAnError)
 {
+    const auto window = client.CreateWindow("Velmora vanishing", {100, 100}, 200, 150, 0x808080);
+    client.DestroyWindow(window);
+    constexpr test_support::XWindowId kNeverMade = 0x7ABCDEF;
+    for (const test_support::XWindowId gone : {window, kNeverMade}) {
+        attention.Request(gone);
+        attention.Withdraw(gone);
+    }
+    EXPECT_TRUE(X11ScreenCapture(*connection, false).Capture(CaptureTarget::FullScreen)) << "the connection survived";
+}
+
+TEST(X11SoundTest, BeepLeavesTheConnectionUsable)
+{
+    test_support::TestDisplay client;
+    const std::unique_ptr<X11Platform> platform = X11Platform::Open();
     platform->Sound().MessageBeep();
     platform->Sound().MessageBeep();
     // The sounds start from the event loop.
     WaitUntil([] { return false; }, std::chrono::milliseconds(200));
-    EXPECT_TRUE(platform->Grabber().GetWindowRect(platform->Grabber().GetDesktopWindow()));
+    EXPECT_TRUE(platform->Screen().Capture(CaptureTarget::FullScreen));
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST_F(X11HotkeyTest, PressReadWhileAnsweringAnotherRequestIsDelivered)
     ASSERT_TRUE(first->Register(100, kNone, kF12));
     client.TapKey(XK_F12);
     // The reply's wait pulls the press into Xlib's queue, out of the socket's sight.
-    first->platform->Grabber().GetForegroundWindow();
+    first->platform->Screen().Capture(CaptureTarget::ActiveWindow);
     EXPECT_TRUE(first->Received({100}));
 }
 

@@ -17,7 +17,8 @@
 
 #include "platform/x11/x11_headers.h"
 #include "platform/x11/x11_pixel_rows.h"
-#include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_screen_capture.h"
 #include "tests/x11/x11_test_windows.h"
 
 extern char** environ;
@@ -139,20 +140,16 @@ protected:
         client_ = std::make_unique<IndexedClient>(server_.Display());
         ASSERT_NE(client_->Get(), nullptr);
         ASSERT_EQ(DefaultDepth(client_->Get(), 0), 8);
-        platform_ = X11Platform::Open({.displayName = server_.Display(), .useSharedMemory = GetParam()});
+        connection_ = X11Connection::Open(server_.Display());
+        screen_ = std::make_unique<X11ScreenCapture>(*connection_, GetParam());
     }
 
-    ScreenImage Grab(const ScreenRect& area) const
-    {
-        ScreenGrabber& grabber = platform_->Grabber();
-        const std::optional<ScreenImage> image = grabber.GrabScreenArea(grabber.GetDesktopWindow(), area);
-        EXPECT_TRUE(image);
-        return image.value_or(ScreenImage{});
-    }
+    ScreenImage Grab(const ScreenRect& area) const { return screen_->ReadArea(area); }
 
     IndexedXvfb server_;
     std::unique_ptr<IndexedClient> client_;
-    std::unique_ptr<X11Platform> platform_;
+    std::unique_ptr<X11Connection> connection_;
+    std::unique_ptr<X11ScreenCapture> screen_;
 };
 
 // (Xlib takes the name Bool for a macro.)

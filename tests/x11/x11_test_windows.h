@@ -7,7 +7,6 @@
 
 #include "platform/geometry.h"
 #include "platform/screen_image.h"
-#include "platform/window_handle.h"
 #include "tests/support/test_display.h"
 
 namespace velmora {
@@ -20,11 +19,6 @@ inline bool operator==(const ScreenRect& a, const ScreenRect& b)
 inline void PrintTo(const ScreenRect& rect, std::ostream* out)
 {
     *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
-}
-
-inline WindowHandle HandleOf(test_support::XWindowId window)
-{
-    return static_cast<WindowHandle>(window);
 }
 
 // The pixel's colour as 0xRRGGBB, read through the image's masks.

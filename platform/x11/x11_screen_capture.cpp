@@ -1,4 +1,4 @@
-#include "platform/x11/x11_screen_grabber.h"
+#include "platform/x11/x11_screen_capture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,17 +11,6 @@ namespace velmora {
 namespace {
 
 const char* const kCannotReadScreen = "画面を読み取れません";
-
-
-Window ToWindow(WindowHandle handle)
-{
-    return static_cast<Window>(static_cast<uint64_t>(handle));
-}
-
-WindowHandle ToHandle(Window window)
-{
-    return static_cast<WindowHandle>(window);
-}
 
 ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
 {
@@ -37,40 +26,70 @@ bool operator==(const ScreenRect& a, const ScreenRect& b)
 
 }  // namespace
 
-X11ScreenGrabber::X11ScreenGrabber(X11Connection& connection, bool useSharedMemory)
-    : connection_(connection), tree_(connection), reader_(connection, useSharedMemory), attention_(connection)
+X11ScreenCapture::X11ScreenCapture(X11Connection& connection, bool useSharedMemory)
+    : connection_(connection), tree_(connection), reader_(connection, useSharedMemory)
 {
 }
 
-WindowHandle X11ScreenGrabber::GetDesktopWindow()
+CaptureCapabilities X11ScreenCapture::Capabilities()
 {
-    return ToHandle(connection_.Root());
+    return {};
 }
 
-WindowHandle X11ScreenGrabber::GetForegroundWindow()
+ScreenRect X11ScreenCapture::ScreenArea()
 {
-    return ToHandle(tree_.ActiveWindow());
+    const std::optional<ScreenRect> screen = tree_.RectOf(connection_.Root());
+    if (!screen) {
+        throw PlatformError(kCannotReadScreen);
+    }
+    return *screen;
 }
 
-std::optional<ScreenPoint> X11ScreenGrabber::GetCursorPos()
+std::optional<Screenshot> X11ScreenCapture::Capture(CaptureTarget target)
 {
-    return tree_.PointerPosition();
+    switch (target) {
+    case CaptureTarget::FullScreen:
+        return CaptureFullScreen();
+    case CaptureTarget::ActiveWindow:
+        return CaptureActiveWindow();
+    case CaptureTarget::MouseWindow:
+        return CaptureMouseWindow();
+    }
+    return std::nullopt;
 }
 
-WindowHandle X11ScreenGrabber::WindowFromPoint(ScreenPoint point)
+std::optional<Screenshot> X11ScreenCapture::CaptureFullScreen()
 {
-    return ToHandle(tree_.WindowAt(point));
+    return CaptureWindow(connection_.Root());
 }
 
-std::optional<ScreenRect> X11ScreenGrabber::GetWindowRect(WindowHandle window)
+std::optional<Screenshot> X11ScreenCapture::CaptureActiveWindow()
 {
-    if (window == WindowHandle::None) {
+    return CaptureWindow(tree_.ActiveWindow());
+}
+
+std::optional<Screenshot> X11ScreenCapture::CaptureMouseWindow()
+{
+    const std::optional<ScreenPoint> pointer = tree_.PointerPosition();
+    if (!pointer) {
         return std::nullopt;
     }
-    return tree_.RectOf(ToWindow(window));
+    return CaptureWindow(tree_.WindowAt(*pointer));
 }
 
-ScreenImage X11ScreenGrabber::EmptyImage() const
+std::optional<Screenshot> X11ScreenCapture::CaptureWindow(Window window)
+{
+    if (window == kNoWindow) {
+        return std::nullopt;
+    }
+    const std::optional<ScreenRect> area = tree_.RectOf(window);
+    if (!area || (window != connection_.Root() && !tree_.Exists(window))) {
+        return std::nullopt;
+    }
+    return Screenshot{*area, ReadArea(*area)};
+}
+
+ScreenImage X11ScreenCapture::EmptyImage() const
 {
     ScreenImage image;
     // An indexed screen's pixels are given as their colours, under the usual masks.
@@ -84,21 +103,13 @@ ScreenImage X11ScreenGrabber::EmptyImage() const
     return image;
 }
 
-std::optional<ScreenImage> X11ScreenGrabber::GrabScreenArea(WindowHandle window, const ScreenRect& area)
+ScreenImage X11ScreenCapture::ReadArea(const ScreenRect& area)
 {
-    const Window target = ToWindow(window);
-    if (window == WindowHandle::None || (target != connection_.Root() && !tree_.Exists(target))) {
-        return std::nullopt;
-    }
     ScreenImage result = EmptyImage();
     if (area.Width() <= 0 || area.Height() <= 0) {
         return result;
     }
-    const std::optional<ScreenRect> screen = tree_.RectOf(connection_.Root());
-    if (!screen) {
-        throw PlatformError(kCannotReadScreen);
-    }
-    const ScreenRect visible = Intersection(area, *screen);
+    const ScreenRect visible = Intersection(area, ScreenArea());
     const XImage* image = nullptr;
     if (visible.Width() > 0) {
         image = reader_.Read(visible);
@@ -125,7 +136,7 @@ std::optional<ScreenImage> X11ScreenGrabber::GrabScreenArea(WindowHandle window,
     return composed;
 }
 
-ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image,
+ScreenImage X11ScreenCapture::Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image,
                                        std::span<const uint32_t> colours)
 {
     const auto width = static_cast<size_t>(area.Width());
@@ -144,15 +155,6 @@ ScreenImage X11ScreenGrabber::Composed(const ScreenRect& area, const ScreenRect&
     result.height = area.Height();
     result.bytesPerLine = area.Width() * static_cast<int32_t>(sizeof(uint32_t));
     return result;
-}
-
-void X11ScreenGrabber::FlashWindow(WindowHandle window, bool invert)
-{
-    if (invert) {
-        attention_.Request(ToWindow(window));
-    } else {
-        attention_.Withdraw(ToWindow(window));
-    }
 }
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "platform/wayland/wayland_screen_grabber.h"
+#include "platform/wayland/wayland_screen_capture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,66 +8,61 @@
 #include "platform/platform_error.h"
 
 namespace velmora {
-namespace {
 
-// Wayland gives clients no handles of other windows: these stand for the
-// whole layout and for the window last found.
-constexpr WindowHandle kDesktop{1};
-constexpr WindowHandle kFoundWindow{2};
-
-}  // namespace
-
-WaylandScreenGrabber::WaylandScreenGrabber(WaylandScreen& screen, std::unique_ptr<WindowInformation> windows)
+WaylandScreenCapture::WaylandScreenCapture(WaylandScreen& screen, std::unique_ptr<WindowInformation> windows)
     : screen_(screen), windows_(std::move(windows))
 {
 }
 
-void WaylandScreenGrabber::RequireCapturePath() const
+CaptureCapabilities WaylandScreenCapture::Capabilities()
 {
+    CaptureCapabilities capabilities;
     if (const std::string problem = screen_.CaptureProblem(); !problem.empty()) {
-        throw PlatformError(problem);
+        for (const auto& [target, name] : kCaptureTargetNames) {
+            capabilities.Refuse(target, problem);
+        }
+        return capabilities;
     }
-}
-
-WindowHandle WaylandScreenGrabber::GetDesktopWindow()
-{
-    RequireCapturePath();
-    return kDesktop;
-}
-
-WindowHandle WaylandScreenGrabber::GetForegroundWindow()
-{
-    RequireCapturePath();
     if (!windows_->TellsFocusedWindow()) {
-        throw PlatformError("このデスクトップはアクティブウィンドウを Velmora に知らせません");
+        capabilities.Refuse(CaptureTarget::ActiveWindow, "このデスクトップはアクティブウィンドウを Velmora に知らせません");
     }
-    foundWindow_ = windows_->FocusedWindow();
-    return foundWindow_ ? kFoundWindow : WindowHandle::None;
+    // Wayland tells no client where the pointer is.
+    capabilities.Refuse(CaptureTarget::MouseWindow, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
+    return capabilities;
 }
 
-std::optional<ScreenPoint> WaylandScreenGrabber::GetCursorPos()
+ScreenRect WaylandScreenCapture::ScreenArea()
 {
-    RequireCapturePath();
-    throw PlatformError("このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
+    return screen_.Layout();
 }
 
-WindowHandle WaylandScreenGrabber::WindowFromPoint(ScreenPoint)
+std::optional<Screenshot> WaylandScreenCapture::Capture(CaptureTarget target)
 {
-    return WindowHandle::None;
+    if (const std::string reason = Capabilities().ReasonFor(target); !reason.empty()) {
+        throw PlatformError(reason);
+    }
+    const std::optional<ScreenRect> area = AreaOf(target);
+    if (!area) {
+        return std::nullopt;
+    }
+    return Screenshot{*area, ReadArea(*area)};
 }
 
-std::optional<ScreenRect> WaylandScreenGrabber::GetWindowRect(WindowHandle window)
+std::optional<ScreenRect> WaylandScreenCapture::AreaOf(CaptureTarget target)
 {
-    if (window == kDesktop) {
+    switch (target) {
+    case CaptureTarget::FullScreen:
         return screen_.Layout();
-    }
-    if (window == kFoundWindow) {
-        return foundWindow_;
+    case CaptureTarget::ActiveWindow:
+        return windows_->FocusedWindow();
+    case CaptureTarget::MouseWindow:
+        // Refused in the capabilities.
+        break;
     }
     return std::nullopt;
 }
 
-std::optional<ScreenImage> WaylandScreenGrabber::GrabScreenArea(WindowHandle, const ScreenRect& area)
+ScreenImage WaylandScreenCapture::ReadArea(const ScreenRect& area)
 {
     ScreenImage image;
     image.width = std::max(area.Width(), 0);
@@ -95,7 +90,5 @@ std::optional<ScreenImage> WaylandScreenGrabber::GrabScreenArea(WindowHandle, co
     image.pixels = reinterpret_cast<const uint8_t*>(composed_.data());
     return image;
 }
-
-void WaylandScreenGrabber::FlashWindow(WindowHandle, bool) {}
 
 }  // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/screen_capture.h"
+
+namespace velmora::fakes {
+
+// A screen of one colour whose targets lie at given rectangles (a target
+// without one has no window); records the areas captured.
+class FakeScreenCapture : public ScreenCapture {
+public:
+    FakeScreenCapture() { areas[CaptureTarget::FullScreen] = ScreenRect{0, 0, 640, 480}; }
+
+    CaptureCapabilities Capabilities() override { return capabilities; }
+    ScreenRect ScreenArea() override { return areas.at(CaptureTarget::FullScreen); }
+
+    std::optional<Screenshot> Capture(CaptureTarget target) override
+    {
+        const auto found = areas.find(target);
+        if (found == areas.end()) {
+            return std::nullopt;
+        }
+        const ScreenRect& area = found->second;
+        captures.push_back(area);
+        if (onCapture) {
+            onCapture();
+        }
+        const size_t width = static_cast<size_t>(std::max(area.Width(), 0));
+        const size_t height = static_cast<size_t>(std::max(area.Height(), 0));
+        pixels_.assign(width * height, colour);
+        ScreenImage image;
+        image.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
+        image.width = static_cast<int32_t>(width);
+        image.height = static_cast<int32_t>(height);
+        image.bytesPerLine = static_cast<int32_t>(width * sizeof(uint32_t));
+        return Screenshot{area, image};
+    }
+
+    std::map<CaptureTarget, ScreenRect> areas;
+    CaptureCapabilities capabilities;
+    uint32_t colour = 0x00FFFFFF;
+    std::vector<ScreenRect> captures;
+    // Runs at each capture, while it is under way.
+    std::function<void()> onCapture;
+
+private:
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace velmora::fakes
