@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/application_activator.h"
-#include "platform/classes_root.h"
+#include "platform/mime_associations.h"
 #include "platform/clipboard.h"
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
@@ -23,7 +23,7 @@ struct AppServices {
     ScreenCapture& screenCapture;
     WindowAttention& windowAttention;
     Clipboard& clipboard;
-    const ClassesRoot& classesRoot;
+    const MimeAssociations& mimeAssociations;
     ProcessLauncher& processLauncher;
     ApplicationActivator& applicationActivator;
     // The settings file every batch of the store opens.

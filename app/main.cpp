@@ -21,7 +21,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_translation.h"
 #include "platform/qt/ui_font.h"
-#include "platform/xdg/xdg_classes_root.h"
+#include "platform/xdg/xdg_mime_associations.h"
 #include "settings/settings_location.h"
 
 int main(int argc, char** argv)
@@ -54,13 +54,13 @@ int main(int argc, char** argv)
     QtMessageBoxes shownBoxes;
     LoggedMessageBoxes messageBoxes(shownBoxes);
     QtClipboard clipboard;
-    const XdgClassesRoot classesRoot;
+    const XdgMimeAssociations mimeAssociations;
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
     HotkeysWithRequestedCaptures hotkeys(platform->Hotkeys());
     const AppServices services{messageBoxes,       platform->Sound(),     hotkeys,
                                platform->Screen(), platform->Attention(), clipboard,
-                               classesRoot,        processLauncher,       applicationActivator,
+                               mimeAssociations,        processLauncher,       applicationActivator,
                                SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;

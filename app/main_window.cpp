@@ -108,7 +108,7 @@ void MakeFirstCaptureReady(ScreenCapture& screen)
 TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      launcher_({services.classesRoot, services.processLauncher, services.applicationActivator,
+      launcher_({services.mimeAssociations, services.processLauncher, services.applicationActivator,
                  services.messageBoxes}),
       dispatcher_([this](int32_t id) { WMHotKey(id); }),
       flash_(services.windowAttention, *this)

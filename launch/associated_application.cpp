@@ -4,13 +4,14 @@
 
 namespace velmora {
 
-std::optional<ApplicationEntry> GetAssociatedApplication(const ClassesRoot& classesRoot, const std::string& path)
+std::optional<ApplicationEntry> GetAssociatedApplication(const MimeAssociations& mimeAssociations,
+                                                         const std::string& path)
 {
-    const std::string className = classesRoot.ClassName(FileExtension(path));
-    if (className.empty()) {
+    const std::string mimeType = mimeAssociations.MimeTypeOf(FileExtension(path));
+    if (mimeType.empty()) {
         return std::nullopt;
     }
-    return classesRoot.DefaultApplication(className);
+    return mimeAssociations.DefaultApplicationFor(mimeType);
 }
 
 }  // namespace velmora

@@ -49,7 +49,7 @@ ShellLauncher::ShellLauncher(Collaborators collaborators) : collaborators_(colla
 
 bool ShellLauncher::RelShellExecute(const std::string& path)
 {
-    const std::optional<ApplicationEntry> application = GetAssociatedApplication(collaborators_.classesRoot, path);
+    const std::optional<ApplicationEntry> application = GetAssociatedApplication(collaborators_.mimeAssociations, path);
     const bool activatable = application && application->dbusActivatable && !application->id.empty();
     if (activatable && collaborators_.applicationActivator.Open(application->id, FileUri(path))) {
         return true;

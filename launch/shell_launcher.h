@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/application_activator.h"
-#include "platform/classes_root.h"
+#include "platform/mime_associations.h"
 #include "platform/message_boxes.h"
 #include "platform/process_launcher.h"
 
@@ -14,7 +14,7 @@ namespace velmora {
 class ShellLauncher {
 public:
     struct Collaborators {
-        const ClassesRoot& classesRoot;
+        const MimeAssociations& mimeAssociations;
         ProcessLauncher& processLauncher;
         ApplicationActivator& applicationActivator;
         MessageBoxes& messageBoxes;

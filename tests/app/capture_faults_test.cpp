@@ -111,8 +111,8 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
          [](const std::filesystem::path&) { return "拡張子 . の画像形式は処理できません."; }, "capt_001.", "capt_002."},
         {"the associated application failing to start",
          [this] {
-             classesRoot.classes[".bmp"] = "image/bmp";
-             classesRoot.SetCommand("image/bmp", "viewer %f");
+             mimeAssociations.types[".bmp"] = "image/bmp";
+             mimeAssociations.SetCommand("image/bmp", "viewer %f");
              processLauncher.result = launch_result::FileNotFound;
              window->chkAfterOpen->setChecked(true);
          },

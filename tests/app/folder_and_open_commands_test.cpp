@@ -37,8 +37,8 @@ TEST_F(FolderAndOpenCommandsTest, TheOpenChosenCommandOpensTheChosenFileFromTheS
     QTemporaryDir folder;
     const std::string file = folder.path().toStdString() + "/capt_007.BMP";
     std::ofstream(file) << "BM";
-    classesRoot.classes[".bmp"] = "image/bmp";
-    classesRoot.SetCommand("image/bmp", "viewer %f");
+    mimeAssociations.types[".bmp"] = "image/bmp";
+    mimeAssociations.SetCommand("image/bmp", "viewer %f");
     frmMain.txtSaveFolder->setText(folder.path());
     OnNextModal([&](QWidget& modal) {
         auto& dialog = dynamic_cast<QFileDialog&>(modal);

@@ -12,7 +12,7 @@
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "tests/fakes/fake_application_activator.h"
-#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_hotkey_service.h"
 #include "tests/fakes/fake_message_boxes.h"
@@ -45,12 +45,12 @@ protected:
     fakes::FakeScreenCapture screen;
     fakes::FakeWindowAttention attention;
     fakes::FakeClipboard clipboard;
-    fakes::FakeClassesRoot classesRoot;
+    fakes::FakeMimeAssociations mimeAssociations;
     fakes::FakeProcessLauncher processLauncher;
     fakes::FakeApplicationActivator applicationActivator;
     // The settings file is set once the test has its folder.
     AppServices services{boxes,       sound,           hotkeys,              screen, attention, clipboard,
-                         classesRoot, processLauncher, applicationActivator, {}};
+                         mimeAssociations, processLauncher, applicationActivator, {}};
     std::unique_ptr<TfrmMain> window;
 
 private:

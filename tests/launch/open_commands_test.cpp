@@ -1,7 +1,7 @@
 #include "launch/open_commands.h"
 
 #include "tests/fakes/fake_application_activator.h"
-#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_system_sound.h"
@@ -16,7 +16,7 @@ namespace velmora {
 namespace {
 
 using fakes::FakeApplicationActivator;
-using fakes::FakeClassesRoot;
+using fakes::FakeMimeAssociations;
 using fakes::FakeMessageBoxes;
 using fakes::FakeProcessLauncher;
 using fakes::FakeSystemSound;
@@ -25,10 +25,10 @@ class OpenCommandsTest : public testing::Test {
 protected:
     OpenCommandsTest()
     {
-        classes.classes[".bmp"] = "image/bmp";
-        classes.classes[".jpg"] = "image/jpeg";
-        classes.SetCommand("image/bmp", "bmp-viewer %f");
-        classes.SetCommand("image/jpeg", "jpeg-viewer %f");
+        associations.types[".bmp"] = "image/bmp";
+        associations.types[".jpg"] = "image/jpeg";
+        associations.SetCommand("image/bmp", "bmp-viewer %f");
+        associations.SetCommand("image/jpeg", "jpeg-viewer %f");
     }
 
     std::vector<std::string> OpenedPaths() const
@@ -41,12 +41,12 @@ protected:
         return paths;
     }
 
-    FakeClassesRoot classes;
+    FakeMimeAssociations associations;
     FakeProcessLauncher processes;
     FakeMessageBoxes boxes;
     FakeSystemSound sound;
     FakeApplicationActivator activator;
-    ShellLauncher launcher{{classes, processes, activator, boxes}};
+    ShellLauncher launcher{{associations, processes, activator, boxes}};
 };
 
 TEST_F(OpenCommandsTest, OpenLastFileJoinsTheFolderShownNowOrBeepsBeforeTheFirstCapture)
@@ -138,7 +138,7 @@ TEST_F(OpenAllFilesTest, JoinsAFolderThatEndsInASlashWithoutASecondOne)
 
 TEST_F(OpenAllFilesTest, GoesOnAfterEachFailureMessage)
 {
-    classes.applications.erase("image/bmp");
+    associations.applications.erase("image/bmp");
 
     OpenAllFiles(launcher, folder.path().string(), [] {});
 

@@ -2,7 +2,7 @@
 
 #include "platform/program_folder.h"
 #include "tests/fakes/fake_application_activator.h"
-#include "tests/fakes/fake_classes_root.h"
+#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_process_launcher.h"
 
@@ -12,7 +12,7 @@ namespace velmora {
 namespace {
 
 using fakes::FakeApplicationActivator;
-using fakes::FakeClassesRoot;
+using fakes::FakeMimeAssociations;
 using fakes::FakeMessageBoxes;
 using fakes::FakeProcessLauncher;
 using Arguments = std::vector<std::string>;
@@ -24,11 +24,11 @@ class ShellLauncherTest : public testing::Test {
 protected:
     ShellLauncherTest()
     {
-        classes.classes[".bmp"] = "image/bmp";
-        classes.SetCommand("image/bmp", "\"/opt/image tools/viewer\" --single %f");
+        associations.types[".bmp"] = "image/bmp";
+        associations.SetCommand("image/bmp", "\"/opt/image tools/viewer\" --single %f");
     }
 
-    ApplicationEntry& Viewer() { return classes.applications["image/bmp"]; }
+    ApplicationEntry& Viewer() { return associations.applications["image/bmp"]; }
 
     void ExpectOneStart(const Arguments& arguments, const std::string& workingFolder)
     {
@@ -37,11 +37,11 @@ protected:
         EXPECT_EQ(processes.requests[0].workingFolder, workingFolder);
     }
 
-    FakeClassesRoot classes;
+    FakeMimeAssociations associations;
     FakeProcessLauncher processes;
     FakeApplicationActivator activator;
     FakeMessageBoxes boxes;
-    ShellLauncher launcher{{classes, processes, activator, boxes}};
+    ShellLauncher launcher{{associations, processes, activator, boxes}};
 };
 
 TEST_F(ShellLauncherTest, StartsTheExecLineWithItsFixedArgumentsAndThePath)
@@ -98,11 +98,11 @@ TEST_F(ShellLauncherTest, AsksADBusActivatableApplicationAndFallsBackToItsExecLi
 
 TEST_F(ShellLauncherTest, ReportsAFileWithoutApplicationAndStartsNothing)
 {
-    classes.classes[".gif"] = "image/gif";  // a class without application
-    classes.classes[".jpg"] = "image/jpeg";
-    classes.SetCommand("image/jpeg", "\"/opt/open quote %f");
-    classes.classes[".jpe"] = "image/x-jpe";
-    classes.SetCommand("image/x-jpe", "viewer %x %f");  // a field code nobody knows
+    associations.types[".gif"] = "image/gif";  // a type without application
+    associations.types[".jpg"] = "image/jpeg";
+    associations.SetCommand("image/jpeg", "\"/opt/open quote %f");
+    associations.types[".jpe"] = "image/x-jpe";
+    associations.SetCommand("image/x-jpe", "viewer %x %f");  // a field code nobody knows
 
     for (const std::string path : {"/s/capt_001.png", "/s/capt_001.gif", "/s/capt_001.jpg", "/s/a.jpe", "/s/capt"}) {
         boxes.shown.clear();

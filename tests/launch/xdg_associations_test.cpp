@@ -2,7 +2,7 @@
 #include "launch/exec_line.h"
 #include "launch/shell_launcher.h"
 #include "platform/posix/posix_process_launcher.h"
-#include "platform/xdg/xdg_classes_root.h"
+#include "platform/xdg/xdg_mime_associations.h"
 #include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_message_boxes.h"
 
@@ -86,7 +86,7 @@ public:
     std::string LookUpInChild(const std::string& path) const
     {
         return RunInChild([&path] {
-            const std::optional<ApplicationEntry> application = GetAssociatedApplication(XdgClassesRoot(), path);
+            const std::optional<ApplicationEntry> application = GetAssociatedApplication(XdgMimeAssociations(), path);
             const std::optional<std::vector<std::string>> command =
                 application ? ExpandExecLine(application->exec, ExecFieldValues{path, "", "", "", ""}) : std::nullopt;
             return command ? command->front() : std::string();
@@ -97,11 +97,11 @@ public:
     std::string OpenInChild(const std::string& path) const
     {
         return RunInChild([&path] {
-            const XdgClassesRoot classesRoot;
+            const XdgMimeAssociations mimeAssociations;
             PosixProcessLauncher processes;
             fakes::FakeApplicationActivator activator;
             fakes::FakeMessageBoxes boxes;
-            ShellLauncher({classesRoot, processes, activator, boxes}).RelShellExecute(path);
+            ShellLauncher({mimeAssociations, processes, activator, boxes}).RelShellExecute(path);
             std::string shown;
             for (const auto& box : boxes.shown) {
                 shown += box.text;

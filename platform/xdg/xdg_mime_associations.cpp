@@ -1,4 +1,4 @@
-#include "platform/xdg/xdg_classes_root.h"
+#include "platform/xdg/xdg_mime_associations.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -30,7 +30,7 @@ std::string OwnedText(gchar* text)
 
 }  // namespace
 
-std::string XdgClassesRoot::ClassName(const std::string& extension) const
+std::string XdgMimeAssociations::MimeTypeOf(const std::string& extension) const
 {
     if (extension.empty()) {
         return {};
@@ -47,10 +47,10 @@ std::string XdgClassesRoot::ClassName(const std::string& extension) const
     return type.get();
 }
 
-std::optional<ApplicationEntry> XdgClassesRoot::DefaultApplication(const std::string& className) const
+std::optional<ApplicationEntry> XdgMimeAssociations::DefaultApplicationFor(const std::string& mimeType) const
 {
     const std::unique_ptr<GAppInfo, GObjectDeleter> application(
-        g_app_info_get_default_for_type(className.c_str(), FALSE));
+        g_app_info_get_default_for_type(mimeType.c_str(), FALSE));
     if (!application || !G_IS_DESKTOP_APP_INFO(application.get())) {
         return std::nullopt;
     }

@@ -17,18 +17,18 @@ struct ApplicationEntry {
     bool dbusActivatable = false;
 };
 
-// The system's file associations: which class a file-name extension belongs
-// to, and which application opens files of a class.
-class ClassesRoot {
+// The desktop's MIME associations: which MIME type a file-name extension
+// stands for, and which application opens files of a type.
+class MimeAssociations {
 public:
-    virtual ~ClassesRoot() = default;
+    virtual ~MimeAssociations() = default;
 
-    // The class name registered for an extension (dot included, letters as
-    // written, matched without regard to case); empty when none is registered.
-    virtual std::string ClassName(const std::string& extension) const = 0;
+    // The MIME type of file names ending in the extension (dot included,
+    // letters as written, matched without regard to case); empty when none is known.
+    virtual std::string MimeTypeOf(const std::string& extension) const = 0;
 
-    // The application that opens files of the class; nothing when there is none.
-    virtual std::optional<ApplicationEntry> DefaultApplication(const std::string& className) const = 0;
+    // The type's default application; nothing when there is none.
+    virtual std::optional<ApplicationEntry> DefaultApplicationFor(const std::string& mimeType) const = 0;
 };
 
 }  // namespace velmora
