@@ -14,14 +14,14 @@ HotkeysWithRequestedCaptures::HotkeysWithRequestedCaptures(HotkeyService& keys)
 {
 }
 
-bool HotkeysWithRequestedCaptures::RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey)
+bool HotkeysWithRequestedCaptures::Bind(int32_t id, const KeyChord& chord)
 {
-    return keys_.RegisterHotKey(id, modifiers, virtualKey);
+    return keys_.Bind(id, chord);
 }
 
-void HotkeysWithRequestedCaptures::UnregisterHotKey(int32_t id)
+void HotkeysWithRequestedCaptures::Unbind(int32_t id)
 {
-    keys_.UnregisterHotKey(id);
+    keys_.Unbind(id);
 }
 
 void HotkeysWithRequestedCaptures::SetHandler(Handler handler)

@@ -16,8 +16,8 @@ class HotkeysWithRequestedCaptures : public HotkeyService {
 public:
     explicit HotkeysWithRequestedCaptures(HotkeyService& keys);
 
-    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override;
-    void UnregisterHotKey(int32_t id) override;
+    bool Bind(int32_t id, const KeyChord& chord) override;
+    void Unbind(int32_t id) override;
     void SetHandler(Handler handler) override;
     void SetAvailabilityHandler(AvailabilityHandler handler) override;
     bool GrabsKeys() const override;

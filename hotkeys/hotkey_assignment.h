@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-// One hotkey: a modifier flag and a virtual-key code.
+// One hotkey as the settings file stores it: modifier flags and a virtual-key
+// code (KeyChordOfStoredHotkey gives the chord they stand for).
 struct HotkeyAssignment {
     int32_t key = 0;
     int32_t modifier = 0;

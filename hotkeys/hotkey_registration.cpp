@@ -5,6 +5,7 @@
 #include "capture/capture_target.h"
 #include "hotkeys/hotkey_assignment.h"
 #include "hotkeys/key_vocabulary.h"
+#include "platform/virtual_key_names.h"
 
 namespace velmora {
 namespace {
@@ -54,8 +55,8 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
     const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     for (size_t i = 0; i < kTargets.size(); ++i) {
         const TargetHotkey& target = kTargets[i];
-        if (services.hotkeys.RegisterHotKey(static_cast<int32_t>(target.target), assignment[i].modifier,
-                                            assignment[i].key)) {
+        if (services.hotkeys.Bind(static_cast<int32_t>(target.target),
+                                  KeyChordOfStoredHotkey(assignment[i].modifier, assignment[i].key))) {
             texts.*target.text = ModifierDisplayPrefix(assignment[i].modifier) + KeyDisplayName(assignment[i].key) +
                                  TextSuffix(target);
         } else if (!services.hotkeys.GrabsKeys()) {
@@ -101,7 +102,7 @@ std::string LostHotkeyText(const std::string& text)
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys)
 {
     for (const TargetHotkey& target : kTargets) {
-        hotkeys.UnregisterHotKey(static_cast<int32_t>(target.target));
+        hotkeys.Unbind(static_cast<int32_t>(target.target));
     }
 }
 

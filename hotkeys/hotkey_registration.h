@@ -24,8 +24,9 @@ struct HotkeyRegistrationServices {
     const std::string& settingsFile;
 };
 
-// Registers the three capture hotkeys from the stored assignment, used exactly
-// as stored, reporting each refusal in its own box. Throws SettingsError when
+// Registers the three capture hotkeys from the stored assignment, each bound
+// as the key chord its stored values stand for, unchecked against the key
+// list, reporting each refusal in its own box. Throws SettingsError when
 // the assignment cannot be read; nothing is registered then.
 HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services);
 

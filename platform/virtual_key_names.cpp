@@ -20,8 +20,10 @@ constexpr std::array<std::pair<int32_t, const char*>, 29> kNamedKeys{{
     {0x6F, "KP_Divide"},
 }};
 
-}  // namespace
+constexpr int32_t kKnownFlags = stored_modifier::Alt | stored_modifier::Control | stored_modifier::Shift |
+                                 stored_modifier::Windows | stored_modifier::NoRepeat;
 
+// The xkb keysym name of the key the code stands for; empty when none does.
 std::string KeysymNameOfVirtualKey(int32_t virtualKey)
 {
     if (virtualKey >= 0x30 && virtualKey <= 0x39) {
@@ -40,6 +42,20 @@ std::string KeysymNameOfVirtualKey(int32_t virtualKey)
     const auto* named = std::find_if(kNamedKeys.begin(), kNamedKeys.end(),
                                      [virtualKey](const auto& entry) { return entry.first == virtualKey; });
     return named != kNamedKeys.end() ? named->second : std::string();
+}
+
+}  // namespace
+
+KeyChord KeyChordOfStoredHotkey(int32_t modifierFlags, int32_t virtualKey)
+{
+    if ((modifierFlags & ~kKnownFlags) != 0) {
+        return {};
+    }
+    return {.keysym = KeysymNameOfVirtualKey(virtualKey),
+            .alt = (modifierFlags & stored_modifier::Alt) != 0,
+            .control = (modifierFlags & stored_modifier::Control) != 0,
+            .shift = (modifierFlags & stored_modifier::Shift) != 0,
+            .super = (modifierFlags & stored_modifier::Windows) != 0};
 }
 
 }  // namespace velmora

@@ -1,13 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "platform/key_chord.h"
 
 namespace velmora {
 
-// The xkb keysym name ("Print", "F12", "a", "KP_Add") of the key a Windows
-// virtual-key code stands for; empty when none does. Back ends that speak of
-// keys by keysym start from here.
-std::string KeysymNameOfVirtualKey(int32_t virtualKey);
+// A hotkey as the settings file stores it: the modifier flags and the
+// virtual-key code of the Windows hotkey service.
+namespace stored_modifier {
+inline constexpr int32_t Alt = 1;
+inline constexpr int32_t Control = 2;
+inline constexpr int32_t Shift = 4;
+inline constexpr int32_t Windows = 8;
+// Asks not to repeat a held key, which no hotkey here does anyway.
+inline constexpr int32_t NoRepeat = 0x4000;
+}  // namespace stored_modifier
+
+// The chord a stored hotkey stands for. Values that make no hotkey, a flag of
+// no modifier or a code of no key with one plain meaning on every layout,
+// give a chord without key, which no desktop binds.
+KeyChord KeyChordOfStoredHotkey(int32_t modifierFlags, int32_t virtualKey);
 
 }  // namespace velmora

@@ -9,7 +9,6 @@
 #include <QDBusObjectPath>
 #include <QVariant>
 
-#include "platform/virtual_key_names.h"
 #include "platform/wayland/portal_request.h"
 #include "platform/wayland/portal_shortcut_list.h"
 
@@ -28,23 +27,25 @@ QString PathOf(const QVariant& value)
 
 }  // namespace
 
-QString ShortcutTrigger(int32_t modifiers, int32_t virtualKey)
+QString ShortcutTrigger(const KeyChord& chord)
 {
-    const std::string key = KeysymNameOfVirtualKey(virtualKey);
-    if (key.empty()) {
+    if (chord.keysym.empty()) {
         return {};
     }
     QString trigger;
-    if ((modifiers & ModControl) != 0) {
+    if (chord.control) {
         trigger += "CTRL+";
     }
-    if ((modifiers & ModAlt) != 0) {
+    if (chord.alt) {
         trigger += "ALT+";
     }
-    if ((modifiers & ModShift) != 0) {
+    if (chord.shift) {
         trigger += "SHIFT+";
     }
-    return trigger + QString::fromStdString(key);
+    if (chord.super) {
+        trigger += "LOGO+";
+    }
+    return trigger + QString::fromStdString(chord.keysym);
 }
 
 GlobalShortcutsPortal::GlobalShortcutsPortal(std::vector<PortalShortcut> shortcuts) : shortcuts_(std::move(shortcuts))
@@ -68,14 +69,14 @@ bool GlobalShortcutsPortal::GrabsKeys() const
     return *offered_ && !givenUp_;
 }
 
-bool GlobalShortcutsPortal::RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey)
+bool GlobalShortcutsPortal::Bind(int32_t id, const KeyChord& chord)
 {
     const bool known = std::any_of(shortcuts_.begin(), shortcuts_.end(),
                                    [id](const PortalShortcut& shortcut) { return shortcut.id == id; });
     if (!known || !GrabsKeys()) {
         return false;
     }
-    const QString trigger = ShortcutTrigger(modifiers, virtualKey);
+    const QString trigger = ShortcutTrigger(chord);
     triggers_[id] = trigger;
     if (trigger.isEmpty()) {
         return false;
@@ -83,10 +84,10 @@ bool GlobalShortcutsPortal::RegisterHotKey(int32_t id, int32_t modifiers, int32_
     if (triggers_.size() < shortcuts_.size()) {
         return true;
     }
-    return Bind();
+    return BindAll();
 }
 
-void GlobalShortcutsPortal::UnregisterHotKey(int32_t id)
+void GlobalShortcutsPortal::Unbind(int32_t id)
 {
     triggers_.erase(id);
 }
@@ -111,7 +112,7 @@ bool GlobalShortcutsPortal::OpenSession()
                        SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
 }
 
-bool GlobalShortcutsPortal::Bind()
+bool GlobalShortcutsPortal::BindAll()
 {
     if (triggers_ == bound_) {
         return true;

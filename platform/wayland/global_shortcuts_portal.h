@@ -33,12 +33,12 @@ public:
     explicit GlobalShortcutsPortal(std::vector<PortalShortcut> shortcuts);
     ~GlobalShortcutsPortal() override;
 
-    // Once every shortcut has been registered or refused, binds them all in
-    // one request; true for an earlier one when its key has a trigger, and for
-    // the last when the portal bound them. After a failed binding GrabsKeys()
-    // is false.
-    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override;
-    void UnregisterHotKey(int32_t id) override;
+    // Once every shortcut has been asked for or refused, binds them all in
+    // one request; true for an earlier one when its chord has a trigger, and
+    // for the last when the portal bound them. After a failed binding
+    // GrabsKeys() is false.
+    bool Bind(int32_t id, const KeyChord& chord) override;
+    void Unbind(int32_t id) override;
     void SetHandler(Handler handler) override;
     bool GrabsKeys() const override;
 
@@ -47,7 +47,7 @@ private slots:
                    const QVariantMap& options);
 
 private:
-    bool Bind();
+    bool BindAll();
     bool OpenSession();
     void GiveUp();
 
@@ -61,8 +61,8 @@ private:
     bool givenUp_ = false;
 };
 
-// The XDG shortcut trigger ("CTRL+ALT+Print") of a hotkey; empty when the
-// virtual key has no keysym.
-QString ShortcutTrigger(int32_t modifiers, int32_t virtualKey);
+// The XDG shortcut trigger ("CTRL+ALT+Print") of a chord; empty for a chord
+// without key.
+QString ShortcutTrigger(const KeyChord& chord);
 
 }  // namespace velmora

@@ -3,18 +3,9 @@
 #include <algorithm>
 
 #include "platform/x11/x11_error_trap.h"
-#include "platform/x11/x11_virtual_keys.h"
 
 namespace velmora {
 namespace {
-
-constexpr int32_t kFlagAlt = 1;
-constexpr int32_t kFlagControl = 2;
-constexpr int32_t kFlagShift = 4;
-constexpr int32_t kFlagWindows = 8;
-// Asks the system not to repeat a held key, which this service never does anyway.
-constexpr int32_t kFlagNoRepeat = 0x4000;
-constexpr int32_t kKnownFlags = kFlagAlt | kFlagControl | kFlagShift | kFlagWindows | kFlagNoRepeat;
 
 constexpr unsigned kKeyModifierBits = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask |
                                       Mod4Mask | Mod5Mask;
@@ -44,29 +35,29 @@ X11HotkeyService::X11HotkeyService(X11Connection& connection)
 
 X11HotkeyService::~X11HotkeyService()
 {
-    for (const Registration& registration : registrations_) {
-        Ungrab(registration.chords);
+    for (const Binding& binding : bindings_) {
+        Ungrab(binding.grabs);
     }
     XFlush(connection_.Get());
 }
 
-bool X11HotkeyService::RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey)
+bool X11HotkeyService::Bind(int32_t id, const KeyChord& chord)
 {
-    std::optional<std::vector<KeyChord>> chords = ChordsFor(modifiers, virtualKey);
-    if (!chords || IsTaken(*chords) || !Grab(*chords)) {
+    std::optional<std::vector<KeyGrab>> grabs = GrabsFor(chord);
+    if (!grabs || IsTaken(*grabs) || !Grab(*grabs)) {
         return false;
     }
-    registrations_.push_back({id, modifiers, virtualKey, std::move(*chords)});
+    bindings_.push_back({id, chord, std::move(*grabs)});
     return true;
 }
 
-void X11HotkeyService::UnregisterHotKey(int32_t id)
+void X11HotkeyService::Unbind(int32_t id)
 {
-    std::erase_if(registrations_, [this, id](const Registration& registration) {
-        if (registration.id != id) {
+    std::erase_if(bindings_, [this, id](const Binding& binding) {
+        if (binding.id != id) {
             return false;
         }
-        Ungrab(registration.chords);
+        Ungrab(binding.grabs);
         return true;
     });
     XFlush(connection_.Get());
@@ -82,45 +73,42 @@ void X11HotkeyService::SetAvailabilityHandler(AvailabilityHandler handler)
     availabilityHandler_ = std::move(handler);
 }
 
-std::optional<std::vector<X11HotkeyService::KeyChord>> X11HotkeyService::ChordsFor(int32_t modifierFlags,
-                                                                                   int32_t virtualKey) const
+std::optional<std::vector<X11HotkeyService::KeyGrab>> X11HotkeyService::GrabsFor(const KeyChord& chord) const
 {
-    if ((modifierFlags & ~kKnownFlags) != 0) {
-        return std::nullopt;
-    }
     unsigned modifiers = 0;
-    if ((modifierFlags & kFlagAlt) != 0) {
+    if (chord.alt) {
         modifiers |= Mod1Mask;
     }
-    if ((modifierFlags & kFlagControl) != 0) {
+    if (chord.control) {
         modifiers |= ControlMask;
     }
-    if ((modifierFlags & kFlagShift) != 0) {
+    if (chord.shift) {
         modifiers |= ShiftMask;
     }
-    if ((modifierFlags & kFlagWindows) != 0) {
+    if (chord.super) {
         const unsigned super = keyboard_.ModifierMaskOf(XK_Super_L);
         if (super == 0) {
             return std::nullopt;
         }
         modifiers |= super;
     }
-    const std::vector<KeyCode> keycodes = keyboard_.KeycodesFor(KeysymOfVirtualKey(virtualKey));
+    const KeySym keysym = chord.keysym.empty() ? kNoSymbol : XStringToKeysym(chord.keysym.c_str());
+    const std::vector<KeyCode> keycodes = keysym == kNoSymbol ? std::vector<KeyCode>{} : keyboard_.KeycodesFor(keysym);
     if (keycodes.empty()) {
         return std::nullopt;
     }
-    std::vector<KeyChord> chords;
+    std::vector<KeyGrab> grabs;
     for (KeyCode keycode : keycodes) {
-        chords.push_back({keycode, modifiers});
+        grabs.push_back({keycode, modifiers});
     }
-    return chords;
+    return grabs;
 }
 
-bool X11HotkeyService::IsTaken(const std::vector<KeyChord>& chords) const
+bool X11HotkeyService::IsTaken(const std::vector<KeyGrab>& grabs) const
 {
-    return std::any_of(registrations_.begin(), registrations_.end(), [&chords](const Registration& registration) {
-        return std::find_first_of(registration.chords.begin(), registration.chords.end(), chords.begin(),
-                                  chords.end()) != registration.chords.end();
+    return std::any_of(bindings_.begin(), bindings_.end(), [&grabs](const Binding& binding) {
+        return std::find_first_of(binding.grabs.begin(), binding.grabs.end(), grabs.begin(), grabs.end()) !=
+               binding.grabs.end();
     });
 }
 
@@ -143,14 +131,14 @@ std::vector<unsigned> X11HotkeyService::LockCombinations() const
     return combinations;
 }
 
-bool X11HotkeyService::Grab(const std::vector<KeyChord>& chords)
+bool X11HotkeyService::Grab(const std::vector<KeyGrab>& grabs)
 {
     Display* display = connection_.Get();
     const std::vector<unsigned> locks = LockCombinations();
     X11ErrorTrap trap(display);
-    for (const KeyChord& chord : chords) {
+    for (const KeyGrab& grab : grabs) {
         for (unsigned lock : locks) {
-            XGrabKey(display, chord.keycode, chord.modifiers | lock, connection_.Root(), False, GrabModeAsync,
+            XGrabKey(display, grab.keycode, grab.modifiers | lock, connection_.Root(), False, GrabModeAsync,
                      GrabModeAsync);
         }
     }
@@ -158,21 +146,21 @@ bool X11HotkeyService::Grab(const std::vector<KeyChord>& chords)
         return true;
     }
     // BadAccess: another client holds one of them. Give back the ones that were granted.
-    Ungrab(chords);
+    Ungrab(grabs);
     XSync(display, False);
     return false;
 }
 
-void X11HotkeyService::Ungrab(const std::vector<KeyChord>& chords)
+void X11HotkeyService::Ungrab(const std::vector<KeyGrab>& grabs)
 {
-    Ungrab(chords, LockCombinations());
+    Ungrab(grabs, LockCombinations());
 }
 
-void X11HotkeyService::Ungrab(const std::vector<KeyChord>& chords, const std::vector<unsigned>& locks)
+void X11HotkeyService::Ungrab(const std::vector<KeyGrab>& grabs, const std::vector<unsigned>& locks)
 {
-    for (const KeyChord& chord : chords) {
+    for (const KeyGrab& grab : grabs) {
         for (unsigned lock : locks) {
-            XUngrabKey(connection_.Get(), chord.keycode, chord.modifiers | lock, connection_.Root());
+            XUngrabKey(connection_.Get(), grab.keycode, grab.modifiers | lock, connection_.Root());
         }
     }
 }
@@ -217,10 +205,10 @@ void X11HotkeyService::OnKeyPress(const XKeyEvent& press)
     if (!heldKeys_.insert(keycode).second) {
         return;
     }
-    const KeyChord pressed{keycode, press.state & kKeyModifierBits & ~LockModifiers()};
-    for (const Registration& registration : registrations_) {
-        if (std::find(registration.chords.begin(), registration.chords.end(), pressed) != registration.chords.end()) {
-            pump_.Post([this, id = registration.id] {
+    const KeyGrab pressed{keycode, press.state & kKeyModifierBits & ~LockModifiers()};
+    for (const Binding& binding : bindings_) {
+        if (std::find(binding.grabs.begin(), binding.grabs.end(), pressed) != binding.grabs.end()) {
+            pump_.Post([this, id = binding.id] {
                 if (handler_) {
                     handler_(id);
                 }
@@ -239,27 +227,27 @@ void X11HotkeyService::RegrabAfterMappingChange()
     // of even for a moment, it would miss a press made meanwhile (the first
     // press on another keyboard comes right behind the news of that keyboard).
     std::vector<bool> held;
-    std::vector<std::optional<std::vector<KeyChord>>> wanted;
-    for (Registration& registration : registrations_) {
-        held.push_back(!registration.chords.empty());
-        wanted.push_back(ChordsFor(registration.modifierFlags, registration.virtualKey));
-        if (!locksKept || wanted.back() != registration.chords) {
-            Ungrab(registration.chords, oldLocks);
-            registration.chords.clear();
+    std::vector<std::optional<std::vector<KeyGrab>>> wanted;
+    for (Binding& binding : bindings_) {
+        held.push_back(!binding.grabs.empty());
+        wanted.push_back(GrabsFor(binding.chord));
+        if (!locksKept || wanted.back() != binding.grabs) {
+            Ungrab(binding.grabs, oldLocks);
+            binding.grabs.clear();
         }
     }
     heldKeys_.clear();
-    // A combination another client took meanwhile stays without keys until a
-    // later change frees it; the user hears of each loss and return.
-    for (size_t index = 0; index < registrations_.size(); ++index) {
-        Registration& registration = registrations_[index];
-        std::optional<std::vector<KeyChord>>& chords = wanted[index];
-        if (registration.chords.empty() && chords && !IsTaken(*chords) && Grab(*chords)) {
-            registration.chords = std::move(*chords);
+    // A chord another client took meanwhile stays without keys until a later
+    // change frees it; the user hears of each loss and return.
+    for (size_t index = 0; index < bindings_.size(); ++index) {
+        Binding& binding = bindings_[index];
+        std::optional<std::vector<KeyGrab>>& grabs = wanted[index];
+        if (binding.grabs.empty() && grabs && !IsTaken(*grabs) && Grab(*grabs)) {
+            binding.grabs = std::move(*grabs);
         }
-        const bool available = !registration.chords.empty();
+        const bool available = !binding.grabs.empty();
         if (available != held[index]) {
-            pump_.Post([this, id = registration.id, available] {
+            pump_.Post([this, id = binding.id, available] {
                 if (availabilityHandler_) {
                     availabilityHandler_(id, available);
                 }

@@ -19,32 +19,32 @@ public:
     explicit X11HotkeyService(X11Connection& connection);
     ~X11HotkeyService() override;
 
-    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override;
-    void UnregisterHotKey(int32_t id) override;
+    bool Bind(int32_t id, const KeyChord& chord) override;
+    void Unbind(int32_t id) override;
     void SetHandler(Handler handler) override;
     void SetAvailabilityHandler(AvailabilityHandler handler) override;
 
 private:
-    // One key with its modifier state, lock modifiers not counted.
-    struct KeyChord {
+    // One keycode with its modifier state, lock modifiers not counted.
+    struct KeyGrab {
         KeyCode keycode;
         unsigned modifiers;
-        auto operator<=>(const KeyChord&) const = default;
+        auto operator<=>(const KeyGrab&) const = default;
     };
-    struct Registration {
+    struct Binding {
         int32_t id;
-        int32_t modifierFlags;
-        int32_t virtualKey;
-        std::vector<KeyChord> chords;
+        KeyChord chord;
+        // Every keycode that makes the chord's key.
+        std::vector<KeyGrab> grabs;
     };
 
-    std::optional<std::vector<KeyChord>> ChordsFor(int32_t modifierFlags, int32_t virtualKey) const;
-    bool IsTaken(const std::vector<KeyChord>& chords) const;
+    std::optional<std::vector<KeyGrab>> GrabsFor(const KeyChord& chord) const;
+    bool IsTaken(const std::vector<KeyGrab>& grabs) const;
     unsigned LockModifiers() const;
     std::vector<unsigned> LockCombinations() const;
-    bool Grab(const std::vector<KeyChord>& chords);
-    void Ungrab(const std::vector<KeyChord>& chords);
-    void Ungrab(const std::vector<KeyChord>& chords, const std::vector<unsigned>& locks);
+    bool Grab(const std::vector<KeyGrab>& grabs);
+    void Ungrab(const std::vector<KeyGrab>& grabs);
+    void Ungrab(const std::vector<KeyGrab>& grabs, const std::vector<unsigned>& locks);
     void OnEvent(XEvent& event);
     void OnKeyPress(const XKeyEvent& press);
     void OnKeyboardEvent(XkbEvent& event);
@@ -53,7 +53,7 @@ private:
     X11Connection& connection_;
     X11KeyboardMap keyboard_;
     int xkbEventBase_ = -1;
-    std::vector<Registration> registrations_;
+    std::vector<Binding> bindings_;
     // Keys pressed and not yet released: their auto-repeats are no new presses.
     std::set<KeyCode> heldKeys_;
     Handler handler_;

@@ -50,7 +50,7 @@ TEST_F(MainWindowCaptureTest, APressWhileAMessageBoxIsOpenRunsOnceTheBoxIsClosed
         StoreSaveFolder(folder);
         if (c.startUpBox) {
             // The window-under-the-mouse key is taken: its box opens while the window is being built.
-            hotkeys.taken.insert({0, 123});
+            hotkeys.taken.insert({.keysym = "F12"});
         }
         std::optional<size_t> capturesWhileOpen;
         boxes.onShow = [&](const auto&) {

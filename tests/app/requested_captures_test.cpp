@@ -48,17 +48,17 @@ TEST_F(RequestedCapturesTest, ARequestReachesTheHandlerOfTheKeysWithItsTargetsId
     EXPECT_EQ(presses, (std::vector<int32_t>{102, 100}));
 
     // The keys' own presses go to the same handler.
-    ASSERT_TRUE(keys.RegisterHotKey(101, 1, 44));
+    ASSERT_TRUE(keys.Bind(101, {.keysym = "Print", .alt = true}));
     EXPECT_TRUE(keys.Press(101));
     EXPECT_EQ(presses.back(), 101);
 }
 
 TEST_F(RequestedCapturesTest, TheKeysSeeEverythingElseAsIfNothingStoodBetween)
 {
-    EXPECT_TRUE(hotkeys.RegisterHotKey(100, 0, 44));
-    EXPECT_EQ(keys.registered.count(100), 1u);
-    hotkeys.UnregisterHotKey(100);
-    EXPECT_EQ(keys.unregistered, (std::vector<int32_t>{100}));
+    EXPECT_TRUE(hotkeys.Bind(100, {.keysym = "Print"}));
+    EXPECT_EQ(keys.bound.count(100), 1u);
+    hotkeys.Unbind(100);
+    EXPECT_EQ(keys.unbound, (std::vector<int32_t>{100}));
     bool told = false;
     hotkeys.SetAvailabilityHandler([&](int32_t, bool) { told = true; });
     ASSERT_TRUE(keys.availabilityHandler);

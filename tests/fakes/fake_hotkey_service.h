@@ -10,36 +10,34 @@
 
 namespace velmora::fakes {
 
-// Grants every combination not taken (by `taken` or an earlier id) and lets the
-// test press a registered id.
+// Binds every chord with a key that is not taken (by `taken` or an earlier id)
+// and lets the test press a bound id.
 class FakeHotkeyService : public HotkeyService {
 public:
-    using Combination = std::pair<int32_t, int32_t>;  // modifiers, virtual key
-
-    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override
+    bool Bind(int32_t id, const KeyChord& chord) override
     {
-        const Combination combination{modifiers, virtualKey};
         attempts.push_back(id);
-        for (const auto& [otherId, otherCombination] : registered) {
-            if (otherCombination == combination) {
+        if (!grabsKeys || chord.keysym.empty() || taken.count(chord) != 0) {
+            return false;
+        }
+        for (const auto& [otherId, otherChord] : bound) {
+            if (otherChord == chord) {
                 return false;
             }
         }
-        if (taken.count(combination) != 0) {
-            return false;
-        }
-        registered[id] = combination;
+        bound[id] = chord;
         return true;
     }
 
-    void UnregisterHotKey(int32_t id) override
+    void Unbind(int32_t id) override
     {
-        registered.erase(id);
-        unregistered.push_back(id);
+        bound.erase(id);
+        unbound.push_back(id);
     }
 
     void SetHandler(Handler newHandler) override { handler = std::move(newHandler); }
     void SetAvailabilityHandler(AvailabilityHandler newHandler) override { availabilityHandler = std::move(newHandler); }
+    bool GrabsKeys() const override { return grabsKeys; }
 
     // A keyboard change costs the id its key, or gives it back.
     void SetAvailable(int32_t id, bool available)
@@ -49,20 +47,23 @@ public:
         }
     }
 
-    // Delivers a press as the desktop would; false when the id is not registered.
+    // Delivers a press as the desktop would; false when the id is not bound.
     bool Press(int32_t id)
     {
-        if (registered.count(id) == 0 || !handler) {
+        if (bound.count(id) == 0 || !handler) {
             return false;
         }
         handler(id);
         return true;
     }
 
-    std::set<Combination> taken;
-    std::map<int32_t, Combination> registered;
+    // false: the session keeps every key for itself.
+    bool grabsKeys = true;
+    // Held by other programs.
+    std::set<KeyChord> taken;
+    std::map<int32_t, KeyChord> bound;
     std::vector<int32_t> attempts;
-    std::vector<int32_t> unregistered;
+    std::vector<int32_t> unbound;
     Handler handler;
     AvailabilityHandler availabilityHandler;
 };

@@ -1,42 +1,16 @@
 #include "hotkeys/hotkey_registration.h"
 
-#include <map>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../settings/settings_folder.h"
 #include "settings/settings_store.h"
+#include "tests/fakes/fake_hotkey_service.h"
 
 namespace velmora {
 namespace {
-
-// Refuses a combination that is already taken, by this receiver or by others.
-class FakeHotkeys : public HotkeyService {
-public:
-    bool RegisterHotKey(int32_t id, int32_t modifiers, int32_t virtualKey) override
-    {
-        const auto combination = std::make_pair(modifiers, virtualKey);
-        if (takenElsewhere.count(combination) || registered.count(combination)) {
-            return false;
-        }
-        registered.insert(combination);
-        ids[id] = combination;
-        return true;
-    }
-    void UnregisterHotKey(int32_t id) override { unregistered.push_back(id); }
-    void SetHandler(Handler) override {}
-    bool GrabsKeys() const override { return grabsKeys; }
-
-    bool grabsKeys = true;
-    std::set<std::pair<int32_t, int32_t>> takenElsewhere;
-    std::set<std::pair<int32_t, int32_t>> registered;
-    std::map<int32_t, std::pair<int32_t, int32_t>> ids;
-    std::vector<int32_t> unregistered;
-};
 
 // Records beeps and boxes in one sequence so their order shows.
 class Recorder : public SystemSound, public MessageBoxes {
@@ -55,7 +29,7 @@ class HotkeyRegistrationTest : public SettingsFolderTest {
 protected:
     HotkeyTexts Register() { return RegisterCaptureHotkeys({hotkeys, recorder, recorder, StoreFile().string()}); }
 
-    FakeHotkeys hotkeys;
+    fakes::FakeHotkeyService hotkeys;
     Recorder recorder;
 };
 
@@ -64,9 +38,9 @@ const std::string kFailureHead = "ホットキーの登録に失敗しました�
 TEST_F(HotkeyRegistrationTest, AFirstStartRegistersTheDefaults)
 {
     const HotkeyTexts texts = Register();
-    EXPECT_EQ(hotkeys.ids[100], std::make_pair(0, 44));
-    EXPECT_EQ(hotkeys.ids[101], std::make_pair(1, 44));
-    EXPECT_EQ(hotkeys.ids[102], std::make_pair(0, 123));
+    EXPECT_EQ(hotkeys.bound[100], KeyChord{.keysym = "Print"});
+    EXPECT_EQ(hotkeys.bound[101], (KeyChord{.keysym = "Print", .alt = true}));
+    EXPECT_EQ(hotkeys.bound[102], KeyChord{.keysym = "F12"});
     EXPECT_EQ(texts.fullScreen, "[PrintScreen]でスクリーン全体");
     EXPECT_EQ(texts.activeWindow, "[Alt]+[PrintScreen]でアクティブウィンドウ");
     EXPECT_EQ(texts.mouseWindow, "[F12]でマウスの下のウィンドウ");
@@ -77,8 +51,8 @@ TEST_F(HotkeyRegistrationTest, StoredValuesAreUsedExactlyAsRead)
 {
     WriteStoreFile("[Setting]\nKeyFullScreen=65\nModFullScreen=2\nKeyMouseWindow=123\nModMouseWindow=3\n");
     const HotkeyTexts texts = Register();
-    EXPECT_EQ(hotkeys.ids[100], std::make_pair(2, 65));
-    EXPECT_EQ(hotkeys.ids[102], std::make_pair(3, 123));
+    EXPECT_EQ(hotkeys.bound[100], (KeyChord{.keysym = "a", .control = true}));
+    EXPECT_EQ(hotkeys.bound[102], (KeyChord{.keysym = "F12", .alt = true, .control = true}));
     EXPECT_EQ(texts.fullScreen, "[Ctrl]+でスクリーン全体");
     EXPECT_EQ(texts.mouseWindow, "[F12]でマウスの下のウィンドウ");
 }
@@ -97,7 +71,7 @@ TEST_F(HotkeyRegistrationTest, ASecondTargetOnTheSameCombinationIsRefusedAndRepo
 
 TEST_F(HotkeyRegistrationTest, ASecondInstanceSeesThreeRefusalsInTargetOrder)
 {
-    hotkeys.takenElsewhere = {{0, 44}, {1, 44}, {0, 123}};
+    hotkeys.taken = {{.keysym = "Print"}, {.keysym = "Print", .alt = true}, {.keysym = "F12"}};
     const HotkeyTexts texts = Register();
     EXPECT_EQ(texts.fullScreen + texts.activeWindow + texts.mouseWindow, "");
     ASSERT_EQ(recorder.events.size(), 6u);
@@ -111,7 +85,7 @@ TEST_F(HotkeyRegistrationTest, WhereTheSessionKeepsTheKeysTheLabelsNameTheComman
 {
     hotkeys.grabsKeys = false;
     const HotkeyTexts texts = Register();
-    EXPECT_TRUE(hotkeys.ids.empty());
+    EXPECT_TRUE(hotkeys.bound.empty());
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(texts.fullScreen, "デスクトップのキー設定 (velmora --capture full) でスクリーン全体");
     EXPECT_EQ(texts.activeWindow, "デスクトップのキー設定 (velmora --capture active) でアクティブウィンドウ");
@@ -127,7 +101,7 @@ TEST_F(HotkeyRegistrationTest, ATypedValueStopsTheRegistrationWithTheStoreError)
     } catch (const SettingsError& error) {
         EXPECT_EQ(std::string(error.what()), "'KeyFullScreen' のデータ型が不正です");
     }
-    EXPECT_TRUE(hotkeys.ids.empty());
+    EXPECT_TRUE(hotkeys.bound.empty());
 }
 
 TEST_F(HotkeyRegistrationTest, ATargetTheDesktopCannotCaptureHasItsReasonForItsText)
@@ -144,7 +118,7 @@ TEST_F(HotkeyRegistrationTest, ATargetTheDesktopCannotCaptureHasItsReasonForItsT
 TEST_F(HotkeyRegistrationTest, UnregisteringReleasesAllThreeIdentifiersInOrder)
 {
     UnregisterCaptureHotkeys(hotkeys);
-    EXPECT_EQ(hotkeys.unregistered, (std::vector<int32_t>{100, 101, 102}));
+    EXPECT_EQ(hotkeys.unbound, (std::vector<int32_t>{100, 101, 102}));
 }
 
 }  // namespace

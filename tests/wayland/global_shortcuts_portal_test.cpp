@@ -15,6 +15,7 @@
 
 #include "hotkeys/hotkey_assignment.h"
 #include "hotkeys/hotkey_registration.h"
+#include "platform/virtual_key_names.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_system_sound.h"
 #include "tests/support/session_bus_test.h"
@@ -30,7 +31,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         // Ctrl+Shift+A, Alt+PrintScreen, F12.
-        WriteHotkeyAssignments(settingsFile, {{{0x41, ModControl | ModShift}, {0x2C, ModAlt}, {0x7B, 0}}});
+        WriteHotkeyAssignments(settingsFile, {{{0x41, stored_modifier::Control | stored_modifier::Shift},
+                                               {0x2C, stored_modifier::Alt},
+                                               {0x7B, 0}}});
     }
 
     void TearDown() override { StopPortal(); }
@@ -74,6 +77,14 @@ protected:
     fakes::FakeSystemSound sound;
     fakes::FakeMessageBoxes boxes;
 };
+
+TEST(ShortcutTriggerTest, AChordIsItsModifiersInTheStandardsNamesThenItsKeysym)
+{
+    EXPECT_EQ(ShortcutTrigger({.keysym = "Print"}), "Print");
+    EXPECT_EQ(ShortcutTrigger({.keysym = "a", .alt = true, .control = true, .shift = true, .super = true}),
+              "CTRL+ALT+SHIFT+LOGO+a");
+    EXPECT_EQ(ShortcutTrigger({.keysym = "", .alt = true}), "") << "a chord without key has no trigger";
+}
 
 TEST_F(GlobalShortcutsPortalTest, TheStoredKeysAreBoundAsPreferredTriggersAndAnActivationIsThatPress)
 {

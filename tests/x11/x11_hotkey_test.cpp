@@ -18,12 +18,9 @@ namespace {
 using test_support::WaitUntil;
 using test_support::XKeysym;
 
-constexpr int32_t kNone = 0;
-constexpr int32_t kAlt = 1;
-constexpr int32_t kControl = 2;
-constexpr int32_t kShift = 4;
-constexpr int32_t kPrintScreen = 0x2C;
-constexpr int32_t kF12 = 0x7B;
+const KeyChord kPrintScreen{.keysym = "Print"};
+const KeyChord kAltPrintScreen{.keysym = "Print", .alt = true};
+const KeyChord kF12{.keysym = "F12"};
 
 // A receiver of hotkeys on a connection of its own, as another program would be.
 struct Receiver {
@@ -37,10 +34,7 @@ struct Receiver {
         platform->Hotkeys().SetAvailabilityHandler(
             [this](int32_t id, bool available) { availability.emplace_back(id, available); });
     }
-    bool Register(int32_t id, int32_t modifiers, int32_t virtualKey)
-    {
-        return platform->Hotkeys().RegisterHotKey(id, modifiers, virtualKey);
-    }
+    bool Bind(int32_t id, const KeyChord& chord) { return platform->Hotkeys().Bind(id, chord); }
     // Waits for as many presses as expected; since presses arrive in order, a
     // press that should not have come shows up before the last expected one.
     ::testing::AssertionResult Received(const std::vector<int32_t>& expected) const
@@ -65,9 +59,9 @@ protected:
 
 TEST_F(X11HotkeyTest, DefaultKeysDeliverTheirIds)
 {
-    ASSERT_TRUE(first->Register(100, kNone, kPrintScreen));
-    ASSERT_TRUE(first->Register(101, kAlt, kPrintScreen));
-    ASSERT_TRUE(first->Register(102, kNone, kF12));
+    ASSERT_TRUE(first->Bind(100, kPrintScreen));
+    ASSERT_TRUE(first->Bind(101, kAltPrintScreen));
+    ASSERT_TRUE(first->Bind(102, kF12));
 
     client.TapKey(XK_Print);
     // Alt turns the Print key into Sys_Req on this keyboard; the hotkey still holds.
@@ -78,8 +72,7 @@ TEST_F(X11HotkeyTest, DefaultKeysDeliverTheirIds)
 
 struct Combination {
     const char* name;
-    int32_t modifiers;
-    int32_t virtualKey;
+    KeyChord chord;
     XKeysym key;
     std::vector<XKeysym> modifierKeys;
 };
@@ -92,22 +85,23 @@ void PrintTo(const Combination& combination, std::ostream* out)
 
 class X11HotkeyCombinationTest : public X11HotkeyTest, public ::testing::WithParamInterface<Combination> {};
 
-INSTANTIATE_TEST_SUITE_P(Keys, X11HotkeyCombinationTest,
-                         ::testing::Values(Combination{"CtrlF5", kControl, 0x74, XK_F5, {XK_Control_L}},
-                                           Combination{"ShiftA", kShift, 'A', XK_a, {XK_Shift_L}},
-                                           Combination{"CtrlAltZ", kAlt | kControl, 'Z', XK_z, {XK_Control_L, XK_Alt_L}},
-                                           Combination{"AltEsc", kAlt, 0x1B, XK_Escape, {XK_Alt_L}},
-                                           Combination{"Digit7", kNone, '7', XK_7, {}},
-                                           Combination{"Up", kNone, 0x26, XK_Up, {}},
-                                           Combination{"Enter", kNone, 0x0D, XK_Return, {}},
-                                           Combination{"Delete", kNone, 0x2E, XK_Delete, {}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, X11HotkeyCombinationTest,
+    ::testing::Values(Combination{"CtrlF5", {.keysym = "F5", .control = true}, XK_F5, {XK_Control_L}},
+                      Combination{"ShiftA", {.keysym = "a", .shift = true}, XK_a, {XK_Shift_L}},
+                      Combination{"CtrlAltZ", {.keysym = "z", .alt = true, .control = true}, XK_z, {XK_Control_L, XK_Alt_L}},
+                      Combination{"AltEsc", {.keysym = "Escape", .alt = true}, XK_Escape, {XK_Alt_L}},
+                      Combination{"Digit7", {.keysym = "7"}, XK_7, {}},
+                      Combination{"Up", {.keysym = "Up"}, XK_Up, {}},
+                      Combination{"Enter", {.keysym = "Return"}, XK_Return, {}},
+                      Combination{"Delete", {.keysym = "Delete"}, XK_Delete, {}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(X11HotkeyCombinationTest, OnlyTheExactCombinationIsDelivered)
 {
     const Combination& combination = GetParam();
-    ASSERT_TRUE(first->Register(100, combination.modifiers, combination.virtualKey));
-    ASSERT_TRUE(first->Register(101, kShift | kAlt, 0x2D));  // a sentinel: Shift+Alt+Insert
+    ASSERT_TRUE(first->Bind(100, combination.chord));
+    ASSERT_TRUE(first->Bind(101, {.keysym = "Insert", .alt = true, .shift = true}));  // a sentinel
 
     if (!combination.modifierKeys.empty()) {
         client.TapKey(combination.key);  // without its modifiers: not the hotkey
@@ -119,64 +113,60 @@ TEST_P(X11HotkeyCombinationTest, OnlyTheExactCombinationIsDelivered)
 
 TEST_F(X11HotkeyTest, CombinationTakenElsewhereIsRefusedAndStaysWithItsHolder)
 {
-    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    ASSERT_TRUE(first->Bind(100, kF12));
     Receiver second;
-    EXPECT_FALSE(second.Register(100, kNone, kF12));
+    EXPECT_FALSE(second.Bind(100, kF12));
 
     client.TapKey(XK_F12);
     EXPECT_TRUE(first->Received({100}));
     EXPECT_TRUE(second.presses.empty());
 
     first.reset();
-    EXPECT_TRUE(second.Register(100, kNone, kF12)) << "closing the first connection freed the key";
+    EXPECT_TRUE(second.Bind(100, kF12)) << "closing the first connection freed the key";
     client.TapKey(XK_F12);
     EXPECT_TRUE(second.Received({100}));
 }
 
-TEST_F(X11HotkeyTest, RefusedRegistrationLeavesNoGrabBehind)
+TEST_F(X11HotkeyTest, RefusedBindingLeavesNoGrabBehind)
 {
     // Another program holds F12 only with Num Lock on: most of the grabs succeed.
     const unsigned numLock = client.ModifierMaskOf(XK_Num_Lock);
     ASSERT_NE(numLock, 0U);
     client.GrabKey(XK_F12, numLock);
-    EXPECT_FALSE(first->Register(100, kNone, kF12));
+    EXPECT_FALSE(first->Bind(100, kF12));
     client.UngrabKey(XK_F12, numLock);
 
     Receiver second;
-    EXPECT_TRUE(second.Register(100, kNone, kF12));
+    EXPECT_TRUE(second.Bind(100, kF12));
 }
 
 TEST_F(X11HotkeyTest, SameCombinationTwiceInOneProgramIsRefused)
 {
-    ASSERT_TRUE(first->Register(100, kNone, kF12));
-    EXPECT_FALSE(first->Register(101, kNone, kF12));
-    EXPECT_FALSE(first->Register(100, kNone, kF12));
-    ASSERT_TRUE(first->Register(102, kNone, kPrintScreen));
-    EXPECT_FALSE(first->Register(103, kNone, 0x2A)) << "VK_PRINT is the same key as PrintScreen";
+    ASSERT_TRUE(first->Bind(100, kF12));
+    EXPECT_FALSE(first->Bind(101, kF12));
+    EXPECT_FALSE(first->Bind(100, kF12));
+    ASSERT_TRUE(first->Bind(102, kPrintScreen));
 
     client.TapKey(XK_F12);
     client.TapKey(XK_Print);
     EXPECT_TRUE(first->Received({100, 102}));
 }
 
-TEST_F(X11HotkeyTest, ValuesWithoutAKeyAreRefused)
+TEST_F(X11HotkeyTest, ChordsWithoutAKeyAreRefused)
 {
     struct Case {
         const char* what;
-        int32_t modifiers;
-        int32_t virtualKey;
+        KeyChord chord;
     };
     const Case cases[] = {
-        {"F20, which this keyboard lacks", kNone, 0x83},
-        {"a code of no key", kNone, 0xFF},
-        {"a negative code", kNone, -1},
-        {"Num Lock, a lock key", kNone, 0x90},
-        {"an unknown modifier flag", 0x10, kF12},
+        {"F20, which this keyboard lacks", {.keysym = "F20"}},
+        {"no key", {}},
+        {"a name of no keysym", {.keysym = "NoSuchKey"}},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(first->Register(100, c.modifiers, c.virtualKey)) << c.what;
+        EXPECT_FALSE(first->Bind(100, c.chord)) << c.what;
     }
-    EXPECT_TRUE(first->Register(100, kNone, kF12)) << "the refusals left the id free";
+    EXPECT_TRUE(first->Bind(100, kF12)) << "the refusals left the id free";
 }
 
 class X11HotkeyLockTest : public X11HotkeyTest, public ::testing::WithParamInterface<XKeysym> {
@@ -189,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, X11HotkeyLockTest, ::testing::Values(XK_Num_Lock
 
 TEST_P(X11HotkeyLockTest, PressWithTheLockOnArrives)
 {
-    ASSERT_TRUE(first->Register(100, kControl, kF12));
+    ASSERT_TRUE(first->Bind(100, {.keysym = "F12", .control = true}));
     ASSERT_TRUE(client.SetLock(GetParam(), true));
     client.TapKey(XK_F12, {XK_Control_L});
     EXPECT_TRUE(first->Received({100}));
@@ -202,7 +192,7 @@ protected:
 
 TEST_F(X11HotkeyMovedLockTest, ALockMovedToAnotherModifierBitIsGrabbedAnew)
 {
-    ASSERT_TRUE(first->Register(100, kControl, kF12));
+    ASSERT_TRUE(first->Bind(100, {.keysym = "F12", .control = true}));
     // Num Lock from Mod2, where keymaps put it, to Mod3, as a user's xmodmap may.
     constexpr unsigned kMod2Mask = 1U << 4;
     constexpr int kMod3Index = 5;
@@ -218,7 +208,7 @@ TEST_F(X11HotkeyMovedLockTest, ALockMovedToAnotherModifierBitIsGrabbedAnew)
 
 TEST_F(X11HotkeyTest, HeldKeyIsDeliveredOnceAndAgainAfterItsRelease)
 {
-    ASSERT_TRUE(first->Register(102, kNone, kF12));
+    ASSERT_TRUE(first->Bind(102, kF12));
     // Presses of a key already down, as a held key's repeats would come.
     for (int press = 0; press < 4; ++press) {
         client.PressKey(XK_F12);
@@ -228,15 +218,15 @@ TEST_F(X11HotkeyTest, HeldKeyIsDeliveredOnceAndAgainAfterItsRelease)
     EXPECT_TRUE(first->Received({102, 102}));
 }
 
-TEST_F(X11HotkeyTest, UnregisterReleasesOnlyThatId)
+TEST_F(X11HotkeyTest, UnbindReleasesOnlyThatId)
 {
-    ASSERT_TRUE(first->Register(100, kNone, kPrintScreen));
-    ASSERT_TRUE(first->Register(101, kAlt, kPrintScreen));
-    first->platform->Hotkeys().UnregisterHotKey(101);
+    ASSERT_TRUE(first->Bind(100, kPrintScreen));
+    ASSERT_TRUE(first->Bind(101, kAltPrintScreen));
+    first->platform->Hotkeys().Unbind(101);
 
     Receiver second;
-    EXPECT_TRUE(second.Register(101, kAlt, kPrintScreen));
-    EXPECT_FALSE(second.Register(100, kNone, kPrintScreen));
+    EXPECT_TRUE(second.Bind(101, kAltPrintScreen));
+    EXPECT_FALSE(second.Bind(100, kPrintScreen));
     client.TapKey(XK_Print);
     client.TapKey(XK_Print, {XK_Alt_L});
     EXPECT_TRUE(first->Received({100}));
@@ -245,7 +235,7 @@ TEST_F(X11HotkeyTest, UnregisterReleasesOnlyThatId)
 
 TEST_F(X11HotkeyTest, PressReadWhileAnsweringAnotherRequestIsDelivered)
 {
-    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    ASSERT_TRUE(first->Bind(100, kF12));
     client.TapKey(XK_F12);
     // The reply's wait pulls the press into Xlib's queue, out of the socket's sight.
     first->platform->Screen().Capture(CaptureTarget::ActiveWindow);
@@ -254,7 +244,7 @@ TEST_F(X11HotkeyTest, PressReadWhileAnsweringAnotherRequestIsDelivered)
 
 TEST_F(X11HotkeyTest, KeyMovedToAnotherKeycodeStillWorks)
 {
-    ASSERT_TRUE(first->Register(100, kNone, 0x78));  // F9
+    ASSERT_TRUE(first->Bind(100, {.keysym = "F9"}));
     const int keycode = client.UnusedKeycode();
     ASSERT_NE(keycode, 0);
     client.MapKeycode(keycode, XK_F9);
@@ -268,8 +258,8 @@ TEST_F(X11HotkeyTest, KeyMovedToAnotherKeycodeStillWorks)
 
 TEST_F(X11HotkeyTest, AKeyLostToALayoutChangeIsReportedAndComesBackWithTheNextChange)
 {
-    ASSERT_TRUE(first->Register(102, kNone, 0x78));  // F9
-    ASSERT_TRUE(first->Register(100, kNone, kF12));
+    ASSERT_TRUE(first->Bind(102, {.keysym = "F9"}));
+    ASSERT_TRUE(first->Bind(100, kF12));
     // Another program holds a spare key, which the new layout then makes a second F9.
     const int keycode = client.UnusedKeycode();
     ASSERT_NE(keycode, 0);
