@@ -76,7 +76,7 @@ TAboutBox::TAboutBox(SystemSound& sound, QWidget* parent) : QDialog(parent), sou
 
 void TAboutBox::FormCreate()
 {
-    sound_.MessageBeep();
+    sound_.Bell();
     ProductName->setText(ProductVersionText);
     Copyright->setText(CopyrightNotice);
 }

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/application_activator.h"
-#include "platform/mime_associations.h"
 #include "platform/clipboard.h"
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
+#include "platform/mime_associations.h"
 #include "platform/process_launcher.h"
 #include "platform/screen_capture.h"
 #include "platform/system_sound.h"

@@ -108,16 +108,16 @@ void MakeFirstCaptureReady(ScreenCapture& screen)
 TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     : QMainWindow(parent),
       services_(services),
-      launcher_({services.mimeAssociations, services.processLauncher, services.applicationActivator,
+      opener_({services.mimeAssociations, services.processLauncher, services.applicationActivator,
                  services.messageBoxes}),
-      dispatcher_([this](int32_t id) { WMHotKey(id); }),
+      dispatcher_([this](int32_t id) { HotkeyPressed(id); }),
       flash_(services.windowAttention, *this)
 {
     BuildDesign();
     ConnectHandlers();
     winId();
     MakeFirstCaptureReady(services_.screenCapture);
-    CreateWnd();
+    BindHotkeys();
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }
 
@@ -128,7 +128,7 @@ TfrmMain::~TfrmMain()
     UnregisterCaptureHotkeys(services_.hotkeys);
 }
 
-void TfrmMain::CreateWnd()
+void TfrmMain::BindHotkeys()
 {
     // Presses that come while the later hotkeys are still being registered,
     // or while the window is still being built, wait in the dispatcher.
@@ -330,25 +330,20 @@ void TfrmMain::cmdSaveFolderClick()
 
 void TfrmMain::cmdOpenLastFileClick()
 {
-    OpenLastFile(launcher_, services_.systemSound, SaveFolderText(), Text(txtLastSaveFile->text()));
+    OpenLastFile(opener_, services_.systemSound, SaveFolderText(), Text(txtLastSaveFile->text()));
 }
 
 void TfrmMain::cmdOpenSelectClick()
 {
     dlgFileOpen->setDirectory(txtSaveFolder->text());
     if (dlgFileOpen->exec() == QDialog::Accepted && !dlgFileOpen->selectedFiles().isEmpty()) {
-        RelShellExecute(Text(dlgFileOpen->selectedFiles().front()));
+        OpenWithAssociatedApplication(Text(dlgFileOpen->selectedFiles().front()));
     }
 }
 
 void TfrmMain::cmdOpenAllClick()
 {
-    OpenAllFiles(launcher_, SaveFolderText(), [] { QCoreApplication::processEvents(); });
-}
-
-bool TfrmMain::RelShellExecute(const std::string& path)
-{
-    return launcher_.RelShellExecute(path);
+    OpenAllFiles(opener_, SaveFolderText(), [] { QCoreApplication::processEvents(); });
 }
 
 void TfrmMain::mnuEndClick()
@@ -370,7 +365,7 @@ void TfrmMain::mnuAboutClick()
     dialog->deleteLater();
 }
 
-void TfrmMain::WMHotKey(int32_t id)
+void TfrmMain::HotkeyPressed(int32_t id)
 {
     CaptureAndSave(id);
 }
@@ -453,7 +448,7 @@ void TfrmMain::LoadPreview(const std::string& path)
 
 void TfrmMain::OpenWithAssociatedApplication(const std::string& path)
 {
-    RelShellExecute(path);
+    opener_.Open(path);
 }
 
 void TfrmMain::SetBusyCursor(bool busy)

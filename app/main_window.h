@@ -11,7 +11,7 @@
 #include "capture/caption_flash.h"
 #include "capture/capture_host.h"
 #include "hotkeys/hotkey_dispatcher.h"
-#include "launch/shell_launcher.h"
+#include "launch/file_opener.h"
 
 class QAction;
 class QActionGroup;
@@ -40,7 +40,7 @@ class UpDown;
 class TfrmMain : public QMainWindow, public CaptureHost {
     Q_OBJECT
 public:
-    // Builds the window from its design, makes its native window (CreateWnd
+    // Builds the window from its design, makes its native window (BindHotkeys
     // runs then; its errors leave the constructor, ending the start) and loads
     // the stored settings (FormCreate; its errors are shown and the window goes
     // on as far as it got). The window is not shown yet.
@@ -48,11 +48,10 @@ public:
     // Gives the hotkeys back before the window goes.
     ~TfrmMain() override;
 
-    // The hotkey message: runs the capture for the hotkey's identifier.
-    void WMHotKey(int32_t id);
+    // A press of a hotkey, or a capture handed over as one: runs the capture
+    // for the hotkey's identifier.
+    void HotkeyPressed(int32_t id);
     void CaptureAndSave(int32_t id);
-    // Opens the file in its associated application; false after a failure message.
-    bool RelShellExecute(const std::string& path);
 
     void UpdateNextFileName();
 
@@ -74,7 +73,7 @@ public:
     // Run-time state.
     int32_t PreviewHeight = 0;
     int32_t NextFileNumber = 1;
-    // The hotkey descriptions CreateWnd builds; FormCreate puts them into the labels.
+    // The hotkey descriptions BindHotkeys builds; FormCreate puts them into the labels.
     std::string FullScreenKeyText;
     std::string ActiveWindowKeyText;
     std::string MouseWindowKeyText;
@@ -154,8 +153,8 @@ public:
     void mnuAboutClick();
 
 protected:
-    // The native window exists: the hotkeys are registered here.
-    void CreateWnd();
+    // Once the native window exists: binds the hotkeys and builds their descriptions.
+    void BindHotkeys();
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -175,7 +174,7 @@ private:
     QAction* ColourDepthItem(int position) const;
 
     AppServices services_;
-    ShellLauncher launcher_;
+    FileOpener opener_;
     // Presses wait here while the window is being built or a capture runs.
     HotkeyDispatcher dispatcher_;
     // The caption flash after each capture, which runs on while presses are handled.

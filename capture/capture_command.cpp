@@ -55,7 +55,7 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     if (const std::string reason = services.screen.Capabilities().ReasonFor(target); !reason.empty()) {
         throw PlatformError(reason);
     }
-    services.sound.MessageBeep();
+    services.sound.Bell();
     const BusyCursor busy(host);
 
     const std::optional<Screenshot> shot = services.screen.Capture(target);
@@ -99,7 +99,7 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     if (host.AfterOpenChecked()) {
         host.OpenWithAssociatedApplication(path);
     }
-    services.sound.MessageBeep();
+    services.sound.Bell();
     services.flash.FlashNotify(3, 0.25f);
 }
 

@@ -29,7 +29,8 @@ public:
     virtual void AdvanceNextFileNumber() = 0;
     // Loads the saved file into imgPreview; throws PlatformError.
     virtual void LoadPreview(const std::string& path) = 0;
-    // RelShellExecute: reports its own failures.
+    // Opens the file in the application associated with its type; reports
+    // its own failures.
     virtual void OpenWithAssociatedApplication(const std::string& path) = 0;
 
     // The application-wide busy cursor on, or the normal cursor again.

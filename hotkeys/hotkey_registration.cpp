@@ -64,7 +64,7 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
             // failed to bind them): the desktop's own key bindings remain.
             return DesktopKeyBindingTexts();
         } else {
-            services.sound.MessageBeep();
+            services.sound.Bell();
             services.messageBoxes.ShowMessage(std::string("ホットキーの登録に失敗しました！\r\n\r\n") + target.failureLine,
                                               "Velmora", MessageIcon::Error);
         }
@@ -86,7 +86,7 @@ void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id
 {
     for (const TargetHotkey& target : kTargets) {
         if (static_cast<int32_t>(target.target) == id) {
-            sound.MessageBeep();
+            sound.Bell();
             messageBoxes.ShowMessage(std::string("キーボードの設定が変わったため、ホットキーが使えなくなりました！\r\n\r\n") +
                                          target.failureLine,
                                      "Velmora", MessageIcon::Error);

@@ -127,7 +127,7 @@ void TfdlgKeyOption::cmdOKClick()
 {
     // A store error skips the beep and the confirmation, and the dialog closes all the same.
     if (RunReportingErrors(boxes_, [this] { SaveAssignment(); })) {
-        sound_.MessageBeep();
+        sound_.Bell();
         boxes_.ShowMessage("キー設定は Velmora の次回起動時に有効となります。", "Velmora", MessageIcon::Information);
     }
     accept();

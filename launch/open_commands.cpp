@@ -27,24 +27,24 @@ bool IsOpenedByOpenAll(const std::string& name)
 
 }  // namespace
 
-void OpenLastFile(ShellLauncher& launcher, SystemSound& sound, const std::string& saveFolder,
+void OpenLastFile(FileOpener& opener, SystemSound& sound, const std::string& saveFolder,
                   const std::string& lastSaveFile)
 {
     if (lastSaveFile.empty()) {
-        sound.MessageBeep();
+        sound.Bell();
         return;
     }
-    launcher.RelShellExecute(JoinFolder(saveFolder, lastSaveFile));
+    opener.Open(JoinFolder(saveFolder, lastSaveFile));
 }
 
-void OpenChosenFile(ShellLauncher& launcher, const std::optional<std::string>& chosenPath)
+void OpenChosenFile(FileOpener& opener, const std::optional<std::string>& chosenPath)
 {
     if (chosenPath) {
-        launcher.RelShellExecute(*chosenPath);
+        opener.Open(*chosenPath);
     }
 }
 
-void OpenAllFiles(ShellLauncher& launcher, const std::string& saveFolder,
+void OpenAllFiles(FileOpener& opener, const std::string& saveFolder,
                   const std::function<void()>& processMessages)
 {
     // Each call owns its listing, so a nested open-all or a capture that adds a
@@ -60,7 +60,7 @@ void OpenAllFiles(ShellLauncher& launcher, const std::string& saveFolder,
         if (!entry.is_regular_file(typeError) || !IsOpenedByOpenAll(name)) {
             continue;
         }
-        launcher.RelShellExecute(JoinFolder(saveFolder, name));
+        opener.Open(JoinFolder(saveFolder, name));
     }
 }
 

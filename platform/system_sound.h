@@ -2,12 +2,13 @@
 
 namespace velmora {
 
+// The desktop's sounds.
 class SystemSound {
 public:
     virtual ~SystemSound() = default;
 
-    // The desktop's default sound (message beep of type 0); returns at once.
-    virtual void MessageBeep() = 0;
+    // The sound theme's bell, the desktop's default sound; returns at once.
+    virtual void Bell() = 0;
 };
 
 }  // namespace velmora

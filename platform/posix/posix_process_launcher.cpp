@@ -16,29 +16,29 @@ namespace velmora {
 
 namespace {
 
-int LaunchResultOf(int error)
+LaunchOutcome LaunchOutcomeOf(int error)
 {
     switch (error) {
     case 0:
-        return launch_result::Started;
+        return LaunchOutcome::Started;
     case ENOENT:
-        return launch_result::FileNotFound;
+        return LaunchOutcome::FileNotFound;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
-        return launch_result::PathNotFound;
+        return LaunchOutcome::PathNotFound;
     case EACCES:
     case EPERM:
-        return launch_result::AccessDenied;
+        return LaunchOutcome::AccessDenied;
     case ENOEXEC:
-        return launch_result::BadFormat;
+        return LaunchOutcome::BadFormat;
     case ENOMEM:
     case EAGAIN:
     case EMFILE:
     case ENFILE:
-        return launch_result::OutOfResources;
+        return LaunchOutcome::OutOfResources;
     default:
-        return launch_result::OtherFailure;
+        return LaunchOutcome::OtherFailure;
     }
 }
 
@@ -163,18 +163,18 @@ int ReadSpawnError(int from)
 
 }  // namespace
 
-int PosixProcessLauncher::Launch(const LaunchRequest& request)
+LaunchOutcome PosixProcessLauncher::Launch(const LaunchRequest& request)
 {
     const SpawnSettings settings(request);
     if (settings.error() != 0) {
-        return LaunchResultOf(settings.error());
+        return LaunchOutcomeOf(settings.error());
     }
     Pipe report;
     if (report.error() != 0) {
-        return LaunchResultOf(report.error());
+        return LaunchOutcomeOf(report.error());
     }
     if (request.arguments.empty()) {
-        return launch_result::FileNotFound;
+        return LaunchOutcome::FileNotFound;
     }
     std::vector<std::string> arguments = request.arguments;
     std::vector<char*> argv;
@@ -194,11 +194,11 @@ int PosixProcessLauncher::Launch(const LaunchRequest& request)
         forkError = errno;
     }
     if (intermediate < 0) {
-        return LaunchResultOf(forkError);
+        return LaunchOutcomeOf(forkError);
     }
     report.CloseWriteEnd();
     Reap(intermediate);
-    return LaunchResultOf(ReadSpawnError(report.readEnd()));
+    return LaunchOutcomeOf(ReadSpawnError(report.readEnd()));
 }
 
 }  // namespace velmora

@@ -10,7 +10,7 @@ namespace velmora {
 // through a pipe before Launch returns.
 class PosixProcessLauncher : public ProcessLauncher {
 public:
-    int Launch(const LaunchRequest& request) override;
+    LaunchOutcome Launch(const LaunchRequest& request) override;
 };
 
 }  // namespace velmora

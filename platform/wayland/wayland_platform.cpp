@@ -21,7 +21,7 @@ namespace {
 // its own to fall back on.
 class WaylandSystemSound : public SystemSound {
 public:
-    void MessageBeep() override
+    void Bell() override
     {
         QMetaObject::invokeMethod(&queue_, [this] { bell_.Play(); }, Qt::QueuedConnection);
     }

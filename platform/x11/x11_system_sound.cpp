@@ -21,7 +21,7 @@ X11SystemSound::X11SystemSound(X11Connection& connection)
 
 X11SystemSound::~X11SystemSound() = default;
 
-void X11SystemSound::MessageBeep()
+void X11SystemSound::Bell()
 {
     if (QCoreApplication::instance() == nullptr) {
         Play();

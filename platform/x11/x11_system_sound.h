@@ -22,7 +22,7 @@ public:
     X11SystemSound(const X11SystemSound&) = delete;
     X11SystemSound& operator=(const X11SystemSound&) = delete;
 
-    void MessageBeep() override;
+    void Bell() override;
 
 private:
     void Play();

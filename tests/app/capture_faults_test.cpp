@@ -113,7 +113,7 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
          [this] {
              mimeAssociations.types[".bmp"] = "image/bmp";
              mimeAssociations.SetCommand("image/bmp", "viewer %f");
-             processLauncher.result = launch_result::FileNotFound;
+             processLauncher.result = LaunchOutcome::FileNotFound;
              window->chkAfterOpen->setChecked(true);
          },
          [](const std::filesystem::path& file) { return "'" + file.string() + "'を起動できません！"; }, "capt_001.BMP",

@@ -64,7 +64,7 @@ private:
 
 class CountingSound : public SystemSound {
 public:
-    void MessageBeep() override { ++beeps; }
+    void Bell() override { ++beeps; }
     int beeps = 0;
 };
 

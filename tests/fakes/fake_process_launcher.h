@@ -9,10 +9,10 @@ namespace velmora::fakes {
 // Records each launch and answers with the result set.
 class FakeProcessLauncher : public ProcessLauncher {
 public:
-    int result = launch_result::Started;
+    LaunchOutcome result = LaunchOutcome::Started;
     std::vector<LaunchRequest> requests;
 
-    int Launch(const LaunchRequest& request) override
+    LaunchOutcome Launch(const LaunchRequest& request) override
     {
         requests.push_back(request);
         return result;

@@ -9,7 +9,7 @@ namespace velmora::fakes {
 // Counts the beeps; onBeep runs at each.
 class FakeSystemSound : public SystemSound {
 public:
-    void MessageBeep() override
+    void Bell() override
     {
         ++beeps;
         if (onBeep) {

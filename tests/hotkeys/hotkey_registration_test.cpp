@@ -15,7 +15,7 @@ namespace {
 // Records beeps and boxes in one sequence so their order shows.
 class Recorder : public SystemSound, public MessageBoxes {
 public:
-    void MessageBeep() override { events.push_back("beep"); }
+    void Bell() override { events.push_back("beep"); }
     void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override
     {
         EXPECT_EQ(caption, "Velmora");

@@ -1,8 +1,8 @@
 #include "launch/open_commands.h"
 
 #include "tests/fakes/fake_application_activator.h"
-#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_system_sound.h"
 #include "tests/launch/temporary_folder.h"
@@ -16,8 +16,8 @@ namespace velmora {
 namespace {
 
 using fakes::FakeApplicationActivator;
-using fakes::FakeMimeAssociations;
 using fakes::FakeMessageBoxes;
+using fakes::FakeMimeAssociations;
 using fakes::FakeProcessLauncher;
 using fakes::FakeSystemSound;
 
@@ -46,7 +46,7 @@ protected:
     FakeMessageBoxes boxes;
     FakeSystemSound sound;
     FakeApplicationActivator activator;
-    ShellLauncher launcher{{associations, processes, activator, boxes}};
+    FileOpener opener{{associations, processes, activator, boxes}};
 };
 
 TEST_F(OpenCommandsTest, OpenLastFileJoinsTheFolderShownNowOrBeepsBeforeTheFirstCapture)
@@ -67,7 +67,7 @@ TEST_F(OpenCommandsTest, OpenLastFileJoinsTheFolderShownNowOrBeepsBeforeTheFirst
         processes.requests.clear();
         sound.beeps = 0;
 
-        OpenLastFile(launcher, sound, c.saveFolder, c.lastSaveFile);
+        OpenLastFile(opener, sound, c.saveFolder, c.lastSaveFile);
 
         EXPECT_EQ(OpenedPaths(), c.opened) << c.saveFolder << " " << c.lastSaveFile;
         EXPECT_EQ(sound.beeps, c.beeps) << c.saveFolder << " " << c.lastSaveFile;
@@ -110,7 +110,7 @@ TEST_F(OpenAllFilesTest, OpensEveryRegularBmpAndJpgFileAndHandlesEventsForEachEn
 {
     int events = 0;
 
-    OpenAllFiles(launcher, folder.path().string(), [&] { ++events; });
+    OpenAllFiles(opener, folder.path().string(), [&] { ++events; });
 
     EXPECT_EQ(OpenedPaths(), InFolder({".hidden.JPG", "link.bmp", "w.Jpg", "x.bmp"}));
     EXPECT_EQ(events, kEntries);
@@ -123,7 +123,7 @@ TEST_F(OpenCommandsTest, OpenAllFilesHandlesTheWaitingEventsBeforeTheEntry)
     test::WriteFile(folder.path() / "capt_001.bmp", "bmp");
     std::vector<size_t> startsSeenByEvents;
 
-    OpenAllFiles(launcher, folder.path().string(), [&] { startsSeenByEvents.push_back(processes.requests.size()); });
+    OpenAllFiles(opener, folder.path().string(), [&] { startsSeenByEvents.push_back(processes.requests.size()); });
 
     EXPECT_EQ(startsSeenByEvents, std::vector<size_t>{0});
     EXPECT_EQ(processes.requests.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(OpenCommandsTest, OpenAllFilesHandlesTheWaitingEventsBeforeTheEntry)
 
 TEST_F(OpenAllFilesTest, JoinsAFolderThatEndsInASlashWithoutASecondOne)
 {
-    OpenAllFiles(launcher, folder.path().string() + "/", [] {});
+    OpenAllFiles(opener, folder.path().string() + "/", [] {});
 
     EXPECT_EQ(OpenedPaths(), InFolder({".hidden.JPG", "link.bmp", "w.Jpg", "x.bmp"}));
 }
@@ -140,7 +140,7 @@ TEST_F(OpenAllFilesTest, GoesOnAfterEachFailureMessage)
 {
     associations.applications.erase("image/bmp");
 
-    OpenAllFiles(launcher, folder.path().string(), [] {});
+    OpenAllFiles(opener, folder.path().string(), [] {});
 
     EXPECT_EQ(OpenedPaths(), InFolder({".hidden.JPG", "w.Jpg"}));
     EXPECT_EQ(boxes.shown.size(), 2u);  // x.bmp and link.bmp
@@ -150,9 +150,9 @@ TEST_F(OpenAllFilesTest, KeepsItsListingWhileEventsRunAnotherOpenAllAndSaveFiles
 {
     int calls = 0;
     const std::string saveFolder = folder.path().string();
-    OpenAllFiles(launcher, saveFolder, [&] {
+    OpenAllFiles(opener, saveFolder, [&] {
         if (++calls == 1) {
-            OpenAllFiles(launcher, saveFolder, [] {});
+            OpenAllFiles(opener, saveFolder, [] {});
         }
         test::WriteFile(folder.path() / ("capt_" + std::to_string(calls) + ".txt"), "saved meanwhile");
     });
@@ -172,7 +172,7 @@ TEST_F(OpenCommandsTest, OpenAllFilesDoesNothingForAFolderThatCannotBeListed)
     int events = 0;
 
     for (const std::filesystem::path& saveFolder : {folder.path() / "missing", folder.path() / "capt_001.bmp"}) {
-        OpenAllFiles(launcher, saveFolder.string(), [&] { ++events; });
+        OpenAllFiles(opener, saveFolder.string(), [&] { ++events; });
     }
 
     EXPECT_EQ(events, 0);

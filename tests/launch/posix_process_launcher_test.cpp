@@ -55,7 +55,7 @@ protected:
         return path;
     }
 
-    int Launch(const std::string& executable, const std::string& argument = "capt_001.BMP")
+    LaunchOutcome Launch(const std::string& executable, const std::string& argument = "capt_001.BMP")
     {
         return launcher.Launch({{executable, argument}, folder.path().string()});
     }
@@ -76,10 +76,10 @@ TEST_F(PosixProcessLauncherTest, StartsTheProgramWithItsVerbatimArgumentsInTheWo
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &previous);
 
-    const int result = launcher.Launch({{recorder.string(), "--single", "", argument}, workingFolder.string()});
+    const LaunchOutcome result = launcher.Launch({{recorder.string(), "--single", "", argument}, workingFolder.string()});
     sigaction(SIGPIPE, &previous, nullptr);
 
-    EXPECT_GT(result, launch_result::FailureLimit);
+    EXPECT_EQ(result, LaunchOutcome::Started);
     EXPECT_TRUE(HasNoChildren());
     ASSERT_TRUE(AppearsSoon(folder.path() / "record"));
     std::istringstream record(test::ReadFile(folder.path() / "record"));
@@ -105,7 +105,7 @@ TEST_F(PosixProcessLauncherTest, LooksABareNameUpInThePath)
     const fs::path recorder = WriteRecorder(folder.path() / "recorder.sh");
 
     // "sh" from PATH runs the recorder, which then sees no argument of its own.
-    EXPECT_GT(Launch("sh", recorder.string()), launch_result::FailureLimit);
+    EXPECT_EQ(Launch("sh", recorder.string()), LaunchOutcome::Started);
     EXPECT_TRUE(AppearsSoon(folder.path() / "record"));
     EXPECT_TRUE(HasNoChildren());
 }
@@ -119,15 +119,15 @@ TEST_F(PosixProcessLauncherTest, ReportsWhyAProgramCannotStart)
     fs::create_directory(root / "folder");
     struct Case {
         std::string executable;
-        int result;
+        LaunchOutcome result;
     };
     const std::vector<Case> cases = {
-        {(root / "missing").string(), launch_result::FileNotFound},
-        {"velmora-no-such-program-anywhere", launch_result::FileNotFound},
-        {(root / "plain-file" / "viewer").string(), launch_result::PathNotFound},
-        {(root / "not-executable").string(), launch_result::AccessDenied},
-        {(root / "folder").string(), launch_result::AccessDenied},
-        {(root / "no-format").string(), launch_result::BadFormat},
+        {(root / "missing").string(), LaunchOutcome::FileNotFound},
+        {"velmora-no-such-program-anywhere", LaunchOutcome::FileNotFound},
+        {(root / "plain-file" / "viewer").string(), LaunchOutcome::PathNotFound},
+        {(root / "not-executable").string(), LaunchOutcome::AccessDenied},
+        {(root / "folder").string(), LaunchOutcome::AccessDenied},
+        {(root / "no-format").string(), LaunchOutcome::BadFormat},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Launch(c.executable), c.result) << c.executable;

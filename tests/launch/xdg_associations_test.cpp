@@ -1,6 +1,6 @@
 #include "launch/associated_application.h"
 #include "launch/exec_line.h"
-#include "launch/shell_launcher.h"
+#include "launch/file_opener.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/xdg/xdg_mime_associations.h"
 #include "tests/fakes/fake_application_activator.h"
@@ -101,7 +101,7 @@ public:
             PosixProcessLauncher processes;
             fakes::FakeApplicationActivator activator;
             fakes::FakeMessageBoxes boxes;
-            ShellLauncher({mimeAssociations, processes, activator, boxes}).RelShellExecute(path);
+            FileOpener({mimeAssociations, processes, activator, boxes}).Open(path);
             std::string shown;
             for (const auto& box : boxes.shown) {
                 shown += box.text;

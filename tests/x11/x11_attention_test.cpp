@@ -67,8 +67,8 @@ TEST(X11SoundTest, BeepLeavesTheConnectionUsable)
 {
     test_support::TestDisplay client;
     const std::unique_ptr<X11Platform> platform = X11Platform::Open();
-    platform->Sound().MessageBeep();
-    platform->Sound().MessageBeep();
+    platform->Sound().Bell();
+    platform->Sound().Bell();
     // The sounds start from the event loop.
     WaitUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_TRUE(platform->Screen().Capture(CaptureTarget::FullScreen));

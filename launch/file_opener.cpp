@@ -1,4 +1,4 @@
-#include "launch/shell_launcher.h"
+#include "launch/file_opener.h"
 
 #include "launch/associated_application.h"
 #include "launch/exec_line.h"
@@ -12,21 +12,23 @@ namespace {
 // runs the program and arguments that follow "-e".
 const char* const kTerminalEmulator = "x-terminal-emulator";
 
-std::string LaunchFailureDetail(int launchResult, const std::string& executable)
+std::string LaunchFailureDetail(LaunchOutcome outcome, const std::string& executable)
 {
-    switch (launchResult) {
-    case launch_result::OutOfResources:
+    switch (outcome) {
+    case LaunchOutcome::OutOfResources:
         return "アプリケーションを起動するためのメモリまたはリソースが足りません。";
-    case launch_result::FileNotFound:
-    case launch_result::PathNotFound:
+    case LaunchOutcome::FileNotFound:
+    case LaunchOutcome::PathNotFound:
         return "ファイルタイプに関連付けられたアプリケーション '" + executable + "' が見つかりません。";
-    case launch_result::AccessDenied:
+    case LaunchOutcome::AccessDenied:
         return "ファイルタイプに関連付けられたアプリケーション '" + executable + "' にアクセスできません。";
-    case launch_result::BadFormat:
+    case LaunchOutcome::BadFormat:
         return "アプリケーションの実行ファイルは無効な形式です。";
-    default:
-        return {};
+    case LaunchOutcome::OtherFailure:
+    case LaunchOutcome::Started:
+        break;
     }
+    return {};
 }
 
 std::optional<std::vector<std::string>> CommandFor(const ApplicationEntry& application, const std::string& path)
@@ -45,9 +47,9 @@ std::optional<std::vector<std::string>> CommandFor(const ApplicationEntry& appli
 
 }  // namespace
 
-ShellLauncher::ShellLauncher(Collaborators collaborators) : collaborators_(collaborators) {}
+FileOpener::FileOpener(Collaborators collaborators) : collaborators_(collaborators) {}
 
-bool ShellLauncher::RelShellExecute(const std::string& path)
+bool FileOpener::Open(const std::string& path)
 {
     const std::optional<ApplicationEntry> application = GetAssociatedApplication(collaborators_.mimeAssociations, path);
     const bool activatable = application && application->dbusActivatable && !application->id.empty();
@@ -59,7 +61,7 @@ bool ShellLauncher::RelShellExecute(const std::string& path)
         application ? CommandFor(*application, path) : std::nullopt;
     if (!command) {
         if (activatable && application->exec.empty()) {
-            ShowStartFailure(path, launch_result::OtherFailure, application->id);
+            ShowStartFailure(path, LaunchOutcome::OtherFailure, application->id);
         } else {
             ShowPlainMessage("'" + path + "' に関連付けられた" + "アプリケーションを取得できませんでした！");
         }
@@ -68,20 +70,20 @@ bool ShellLauncher::RelShellExecute(const std::string& path)
 
     const std::string workingFolder =
         application->workingFolder.empty() ? ProgramFolder() : application->workingFolder;
-    const int result = collaborators_.processLauncher.Launch({*command, workingFolder});
-    if (result > launch_result::FailureLimit) {
+    const LaunchOutcome outcome = collaborators_.processLauncher.Launch({*command, workingFolder});
+    if (outcome == LaunchOutcome::Started) {
         return true;
     }
-    ShowStartFailure(path, result, command->front());
+    ShowStartFailure(path, outcome, command->front());
     return false;
 }
 
-void ShellLauncher::ShowStartFailure(const std::string& path, int launchResult, const std::string& executable)
+void FileOpener::ShowStartFailure(const std::string& path, LaunchOutcome outcome, const std::string& executable)
 {
-    ShowPlainMessage("'" + path + "'を起動できません！" + "\r\n\r\n" + LaunchFailureDetail(launchResult, executable));
+    ShowPlainMessage("'" + path + "'を起動できません！" + "\r\n\r\n" + LaunchFailureDetail(outcome, executable));
 }
 
-void ShellLauncher::ShowPlainMessage(const std::string& text)
+void FileOpener::ShowPlainMessage(const std::string& text)
 {
     collaborators_.messageBoxes.ShowMessage(text, "Velmora", MessageIcon::None);
 }

@@ -1,9 +1,9 @@
-#include "launch/shell_launcher.h"
+#include "launch/file_opener.h"
 
 #include "platform/program_folder.h"
 #include "tests/fakes/fake_application_activator.h"
-#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_process_launcher.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +12,17 @@ namespace velmora {
 namespace {
 
 using fakes::FakeApplicationActivator;
-using fakes::FakeMimeAssociations;
 using fakes::FakeMessageBoxes;
+using fakes::FakeMimeAssociations;
 using fakes::FakeProcessLauncher;
 using Arguments = std::vector<std::string>;
 
 const std::string kPath = "/home/u/my shots/capt_001.BMP";
 const std::string kUri = "file:///home/u/my%20shots/capt_001.BMP";
 
-class ShellLauncherTest : public testing::Test {
+class FileOpenerTest : public testing::Test {
 protected:
-    ShellLauncherTest()
+    FileOpenerTest()
     {
         associations.types[".bmp"] = "image/bmp";
         associations.SetCommand("image/bmp", "\"/opt/image tools/viewer\" --single %f");
@@ -41,21 +41,21 @@ protected:
     FakeProcessLauncher processes;
     FakeApplicationActivator activator;
     FakeMessageBoxes boxes;
-    ShellLauncher launcher{{associations, processes, activator, boxes}};
+    FileOpener opener{{associations, processes, activator, boxes}};
 };
 
-TEST_F(ShellLauncherTest, StartsTheExecLineWithItsFixedArgumentsAndThePath)
+TEST_F(FileOpenerTest, StartsTheExecLineWithItsFixedArgumentsAndThePath)
 {
     Viewer().exec = "env LANG=C \"/opt/image tools/viewer\" --single %f";
 
-    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+    EXPECT_TRUE(opener.Open(kPath));
 
     ExpectOneStart({"env", "LANG=C", "/opt/image tools/viewer", "--single", kPath}, ProgramFolder());
     EXPECT_TRUE(activator.opened.empty());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ShellLauncherTest, FillsTheEntrysOwnFieldsAndHonoursItsWorkingFolderAndTerminal)
+TEST_F(FileOpenerTest, FillsTheEntrysOwnFieldsAndHonoursItsWorkingFolderAndTerminal)
 {
     Viewer() = {.id = "org.example.Viewer.desktop",
                 .exec = "viewer %i %c %k %u",
@@ -66,37 +66,37 @@ TEST_F(ShellLauncherTest, FillsTheEntrysOwnFieldsAndHonoursItsWorkingFolderAndTe
                 .terminal = true,
                 .dbusActivatable = false};
 
-    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+    EXPECT_TRUE(opener.Open(kPath));
 
     ExpectOneStart({"x-terminal-emulator", "-e", "viewer", "--icon", "viewer-icon", "画像ビューア",
                     "/usr/share/applications/org.example.Viewer.desktop", kUri},
                    "/srv/viewer");
 }
 
-TEST_F(ShellLauncherTest, AsksADBusActivatableApplicationAndFallsBackToItsExecLine)
+TEST_F(FileOpenerTest, AsksADBusActivatableApplicationAndFallsBackToItsExecLine)
 {
     Viewer().id = "org.example.Viewer.desktop";
     Viewer().dbusActivatable = true;
 
-    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+    EXPECT_TRUE(opener.Open(kPath));
     EXPECT_EQ(activator.opened, (std::vector<std::pair<std::string, std::string>>{{"org.example.Viewer.desktop", kUri}}));
     EXPECT_TRUE(processes.requests.empty());
 
     // The bus cannot start it: the Exec line is the way in.
     activator.accepts = false;
-    EXPECT_TRUE(launcher.RelShellExecute(kPath));
+    EXPECT_TRUE(opener.Open(kPath));
     ExpectOneStart({"/opt/image tools/viewer", "--single", kPath}, ProgramFolder());
 
     // Without an Exec line nothing else can start it.
     processes.requests.clear();
     Viewer().exec.clear();
-    EXPECT_FALSE(launcher.RelShellExecute(kPath));
+    EXPECT_FALSE(opener.Open(kPath));
     EXPECT_TRUE(processes.requests.empty());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "'" + kPath + "'を起動できません！\r\n\r\n");
 }
 
-TEST_F(ShellLauncherTest, ReportsAFileWithoutApplicationAndStartsNothing)
+TEST_F(FileOpenerTest, ReportsAFileWithoutApplicationAndStartsNothing)
 {
     associations.types[".gif"] = "image/gif";  // a type without application
     associations.types[".jpg"] = "image/jpeg";
@@ -107,7 +107,7 @@ TEST_F(ShellLauncherTest, ReportsAFileWithoutApplicationAndStartsNothing)
     for (const std::string path : {"/s/capt_001.png", "/s/capt_001.gif", "/s/capt_001.jpg", "/s/a.jpe", "/s/capt"}) {
         boxes.shown.clear();
 
-        EXPECT_FALSE(launcher.RelShellExecute(path)) << path;
+        EXPECT_FALSE(opener.Open(path)) << path;
 
         ASSERT_EQ(boxes.shown.size(), 1u) << path;
         EXPECT_EQ(boxes.shown[0].text, "'" + path + "' に関連付けられたアプリケーションを取得できませんでした！");
@@ -119,44 +119,35 @@ TEST_F(ShellLauncherTest, ReportsAFileWithoutApplicationAndStartsNothing)
 }
 
 struct FailureCase {
-    int result;
+    LaunchOutcome result;
     std::string detail;
 };
 
-TEST_F(ShellLauncherTest, ReportsAFailedStartWithTheDetailOfItsResult)
+TEST_F(FileOpenerTest, ReportsAFailedStartWithTheDetailOfItsResult)
 {
     const std::string path = "/s/capt_001.bmp";
     const std::vector<FailureCase> cases = {
-        {0, "アプリケーションを起動するためのメモリまたはリソースが足りません。"},
-        {2, "ファイルタイプに関連付けられたアプリケーション '/opt/image tools/viewer' が見つかりません。"},
-        {3, "ファイルタイプに関連付けられたアプリケーション '/opt/image tools/viewer' が見つかりません。"},
-        {5, "ファイルタイプに関連付けられたアプリケーション '/opt/image tools/viewer' にアクセスできません。"},
-        {11, "アプリケーションの実行ファイルは無効な形式です。"},
-        {1, ""},
-        {31, ""},
-        {32, ""},
-        {-1, ""},
+        {LaunchOutcome::OutOfResources, "アプリケーションを起動するためのメモリまたはリソースが足りません。"},
+        {LaunchOutcome::FileNotFound,
+         "ファイルタイプに関連付けられたアプリケーション '/opt/image tools/viewer' が見つかりません。"},
+        {LaunchOutcome::PathNotFound,
+         "ファイルタイプに関連付けられたアプリケーション '/opt/image tools/viewer' が見つかりません。"},
+        {LaunchOutcome::AccessDenied,
+         "ファイルタイプに関連付けられたアプリケーション '/opt/image tools/viewer' にアクセスできません。"},
+        {LaunchOutcome::BadFormat, "アプリケーションの実行ファイルは無効な形式です。"},
+        {LaunchOutcome::OtherFailure, ""},
     };
     for (const FailureCase& failure : cases) {
         boxes.shown.clear();
         processes.result = failure.result;
 
-        EXPECT_FALSE(launcher.RelShellExecute(path)) << failure.result;
+        EXPECT_FALSE(opener.Open(path)) << failure.detail;
 
-        ASSERT_EQ(boxes.shown.size(), 1u) << failure.result;
-        EXPECT_EQ(boxes.shown[0].text, "'" + path + "'を起動できません！\r\n\r\n" + failure.detail) << failure.result;
+        ASSERT_EQ(boxes.shown.size(), 1u) << failure.detail;
+        EXPECT_EQ(boxes.shown[0].text, "'" + path + "'を起動できません！\r\n\r\n" + failure.detail);
         EXPECT_EQ(boxes.shown[0].caption, "Velmora");
         EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
     }
-}
-
-TEST_F(ShellLauncherTest, CountsAnyResultAbove32AsAStart)
-{
-    for (const int result : {33, 42, 1 << 20}) {
-        processes.result = result;
-        EXPECT_TRUE(launcher.RelShellExecute("/s/capt_001.bmp")) << result;
-    }
-    EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/application_activator.h"
-#include "platform/mime_associations.h"
 #include "platform/message_boxes.h"
+#include "platform/mime_associations.h"
 #include "platform/process_launcher.h"
 
 #include <string>
@@ -11,7 +11,7 @@ namespace velmora {
 
 // Opens files in the applications associated with their extensions and
 // reports every failure in a plain message box.
-class ShellLauncher {
+class FileOpener {
 public:
     struct Collaborators {
         const MimeAssociations& mimeAssociations;
@@ -20,7 +20,7 @@ public:
         MessageBoxes& messageBoxes;
     };
 
-    explicit ShellLauncher(Collaborators collaborators);
+    explicit FileOpener(Collaborators collaborators);
 
     // Starts the file's application as its desktop entry says: asked over
     // D-Bus when it is activatable there, otherwise (or when that fails) from
@@ -28,11 +28,11 @@ public:
     // when the entry asks for one, in the entry's working folder or else the
     // program's own folder. true when it was started; false once the
     // failure's message box has been closed.
-    bool RelShellExecute(const std::string& path);
+    bool Open(const std::string& path);
 
 private:
     void ShowPlainMessage(const std::string& text);
-    void ShowStartFailure(const std::string& path, int launchResult, const std::string& executable);
+    void ShowStartFailure(const std::string& path, LaunchOutcome outcome, const std::string& executable);
 
     Collaborators collaborators_;
 };
