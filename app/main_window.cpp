@@ -41,6 +41,7 @@
 #include "platform/qt/error_display.h"
 #include "platform/qt/status_panel.h"
 #include "platform/qt/up_down.h"
+#include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
 namespace velmora {
@@ -212,6 +213,8 @@ void TfrmMain::FormCreate()
     if (!chkAfterPreview->isChecked()) {
         chkAfterPreviewClick();
     }
+    // What killed runs left behind.
+    RemoveLeftoverSettingsFiles(services_.settingsFile);
     NextFileNumber = 1;
     UpdateNextFileName();
 }

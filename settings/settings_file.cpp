@@ -5,32 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <utility>
+
+#include "platform/file_descriptor.h"
+#include "platform/stale_files.h"
 
 namespace velmora {
 namespace {
 
-// Closes the descriptor it holds when it goes; Release() hands the closing over.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    int Release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+constexpr size_t kTemporaryDigits = 8;
 
 bool WriteAll(int fd, const std::string& text) {
     size_t written = 0;
@@ -47,14 +35,36 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// A new file beside `target`, hidden, with a name no other writer uses; created
-// with 0666 so that the user's umask decides who may read it.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
+std::string FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+}
+
+// The temporary names beside the file `name` begin with this: ".", the name
+// (cut where it would make them longer than the folder takes), "."; 8
+// hexadecimal digits follow. The folder is named, for its longest name, by
+// `nameMax` (pathconf's answer; 0 or less when it has none).
+std::string TemporaryHead(const std::string& name, long nameMax) {
+    const size_t longest = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
+    const size_t room = longest > kTemporaryDigits + 2 ? longest - kTemporaryDigits - 2 : 0;
+    return "." + name.substr(0, room) + ".";
+}
+
+bool IsTemporaryOf(std::string_view candidate, std::string_view head) {
+    return candidate.size() == head.size() + kTemporaryDigits && candidate.starts_with(head) &&
+           candidate.substr(head.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A new file in the folder beside `name`, hidden, with a name no other writer
+// uses, which `created` receives; created with 0666 so that the user's umask
+// decides who may read it.
+int CreateTemporaryBeside(int folder, const std::string& name, std::string& created) {
     std::random_device random;
+    const std::string head = TemporaryHead(name, ::fpathconf(folder, _PC_NAME_MAX));
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::filesystem::path candidate =
-            target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()));
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        char digits[kTemporaryDigits + 1];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+        const std::string candidate = head + digits;
+        const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             created = candidate;
             return fd;
@@ -143,28 +153,39 @@ void CreateSettingsFileIfMissing(const std::string& path) {
 
 bool ReplaceSettingsFile(const std::string& path, const std::string& text) {
     const std::filesystem::path target = WriteTarget(path);
-    std::filesystem::path temporary;
-    FileDescriptor file(CreateTemporaryBeside(target, temporary));
+    const std::string name = target.filename().string();
+    // Names relative to the folder: a path near the system's longest is no
+    // longer refused for the temporary name's sake.
+    const FileDescriptor folder(::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string temporary;
+    FileDescriptor file(folder.Get() < 0 ? -1 : CreateTemporaryBeside(folder.Get(), name, temporary));
     if (file.Get() < 0) {
         // A folder that is not ours to write (a shared configuration, say) may
         // still hold a settings file that we may write.
         return WriteInPlace(target, text);
     }
     struct stat existing {};
-    const bool keepMode = ::stat(target.c_str(), &existing) == 0;
+    const bool keepMode = ::fstatat(folder.Get(), name.c_str(), &existing, 0) == 0;
     const bool written = WriteAll(file.Get(), text) && (!keepMode || ::fchmod(file.Get(), existing.st_mode & 07777) == 0) &&
                          ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0 &&
-                         ::rename(temporary.c_str(), target.c_str()) == 0;
+                         ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) == 0;
     if (!written) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder.Get(), temporary.c_str(), 0);
         return false;
     }
     // Make the rename itself durable; the new content is in place either way.
-    FileDescriptor folder(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) {
-        ::fsync(folder.Get());
+    const FileDescriptor synced(::openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (synced.Get() >= 0) {
+        ::fsync(synced.Get());
     }
     return true;
+}
+
+void RemoveLeftoverSettingsFiles(const std::string& path) {
+    const std::filesystem::path target = WriteTarget(path);
+    const std::string folder = FolderOf(target);
+    const std::string head = TemporaryHead(target.filename().string(), ::pathconf(folder.c_str(), _PC_NAME_MAX));
+    RemoveStaleFiles(folder, [&head](std::string_view name) { return IsTemporaryOf(name, head); });
 }
 
 }  // namespace velmora

@@ -28,4 +28,8 @@ void CreateSettingsFileIfMissing(const std::string& path);
 // not exist yet. On false the old content is untouched.
 bool ReplaceSettingsFile(const std::string& path, const std::string& text);
 
+// Removes the temporary files that writes of the file cut short by a kill
+// left beside it, once old enough that no running write still makes them.
+void RemoveLeftoverSettingsFiles(const std::string& path);
+
 }  // namespace velmora

@@ -1,12 +1,13 @@
 #include "settings_folder.h"
 
 #include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/child_process.h"
 
 namespace velmora {
 
@@ -57,35 +58,12 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 std::string AsOrdinaryUser(const std::function<std::string()>& work) {
     constexpr uid_t kNobody = 65534;
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        return "no child";
-    }
-    if (child == 0) {
-        close(channel[0]);
-        std::string report;
+    return test_support::InChildProcess([&work] {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            report = "cannot leave root";
-        } else {
-            report = work();
+            return std::string("cannot leave root");
         }
-        const ssize_t written = write(channel[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
-        report.append(buffer, static_cast<size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "the child failed: " + report;
+        return work();
+    });
 }
 
 }  // namespace velmora
