@@ -28,6 +28,7 @@
 #include "capture/capture_command.h"
 #include "capture/capture_target.h"
 #include "capture/colour_reduction.h"
+#include "capture/file_stream.h"
 #include "capture/jpeg_file.h"
 #include "capture/preview_image.h"
 #include "hotkeys/hotkey_registration.h"
@@ -162,6 +163,8 @@ void TfrmMain::HotkeyAvailabilityChanged(int32_t id, bool available)
 void TfrmMain::ConnectHandlers()
 {
     connect(txtSaveFileHead, &QLineEdit::textChanged, this, &TfrmMain::txtSaveFileHeadChange);
+    // Another folder holds other names.
+    connect(txtSaveFolder, &QLineEdit::textChanged, this, &TfrmMain::UpdateNextFileName);
     connect(cboFileFormat, &QComboBox::activated, this, &TfrmMain::cboFileFormatChange);
     connect(udSerNum, &UpDown::Click, this, &TfrmMain::udSerNumClick);
     connect(udNextFileNum, &UpDown::Click, this, &TfrmMain::udNextFileNumClick);
@@ -213,9 +216,10 @@ void TfrmMain::FormCreate()
     if (!chkAfterPreview->isChecked()) {
         chkAfterPreviewClick();
     }
-    // What killed runs left behind.
+    // What killed runs left behind, before the first name is looked for.
+    RemoveLeftoverCaptureFiles(SaveFolderText());
     RemoveLeftoverSettingsFiles(services_.settingsFile);
-    NextFileNumber = 1;
+    counterStart_ = 1;
     UpdateNextFileName();
 }
 
@@ -271,10 +275,19 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
 }
 
+CaptureNames TfrmMain::NextFileNames()
+{
+    return {SaveFolderText(), Text(txtSaveFileHead->text()), Text(txtSerNum->text()),
+            Text(cboFileFormat->currentText())};
+}
+
 void TfrmMain::UpdateNextFileName()
 {
-    txtNextSaveFile->setText(Text(BuildNextFileName(Text(txtSaveFileHead->text()), Text(txtSerNum->text()),
-                                                    NextFileNumber, Text(cboFileFormat->currentText()))));
+    const CaptureNames names = NextFileNames();
+    // With every number from the start on taken, the start stays, and a capture says it cannot be saved.
+    NextFileNumber = names.FirstFree(counterStart_).value_or(counterStart_);
+    udNextFileNum->SetPosition(CounterUpDownPosition(NextFileNumber));
+    txtNextSaveFile->setText(Text(names.Name(NextFileNumber)));
 }
 
 void TfrmMain::txtSaveFileHeadChange()
@@ -295,14 +308,13 @@ void TfrmMain::udSerNumClick(bool)
 
 void TfrmMain::udNextFileNumClick(bool)
 {
-    NextFileNumber = udNextFileNum->Position();
+    counterStart_ = udNextFileNum->Position();
     UpdateNextFileName();
 }
 
 void TfrmMain::cmdFirstClick()
 {
-    NextFileNumber = 1;
-    udNextFileNum->SetPosition(1);
+    counterStart_ = 1;
     UpdateNextFileName();
 }
 
@@ -407,9 +419,9 @@ std::string TfrmMain::SaveFolderText()
     return Text(txtSaveFolder->text());
 }
 
-std::string TfrmMain::NextSaveFileText()
+NextFile TfrmMain::NextSaveFile()
 {
-    return Text(txtNextSaveFile->text());
+    return {NextFileNames(), NextFileNumber};
 }
 
 bool TfrmMain::CopyClipChecked()
@@ -437,10 +449,10 @@ void TfrmMain::SetLastSaveFileText(const std::string& text)
     txtLastSaveFile->setText(Text(text));
 }
 
-void TfrmMain::AdvanceNextFileNumber()
+void TfrmMain::AdvanceNextFileNumber(int32_t taken)
 {
-    ++NextFileNumber;
-    udNextFileNum->SetPosition(CounterUpDownPosition(NextFileNumber));
+    // The largest number stays the start once taken: there is none after it.
+    counterStart_ = taken < std::numeric_limits<int32_t>::max() ? taken + 1 : taken;
     UpdateNextFileName();
 }
 

@@ -53,25 +53,28 @@ public:
     void HotkeyPressed(int32_t id);
     void CaptureAndSave(int32_t id);
 
+    // The first number at or after the counter's start whose name is free in
+    // the save folder becomes the counter, its up-down's position and the next name.
     void UpdateNextFileName();
+    std::string SaveFolderText();
 
     // CaptureHost
     ColourDepth CheckedColourDepth() override;
     int32_t FileFormatIndex() override;
-    std::string SaveFolderText() override;
-    std::string NextSaveFileText() override;
+    NextFile NextSaveFile() override;
     bool CopyClipChecked() override;
     bool AfterPreviewChecked() override;
     bool AfterOpenChecked() override;
     void SetSizeText(const std::string& text) override;
     void SetLastSaveFileText(const std::string& text) override;
-    void AdvanceNextFileNumber() override;
+    void AdvanceNextFileNumber(int32_t taken) override;
     void LoadPreview(const std::string& path) override;
     void OpenWithAssociatedApplication(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
 
     // Run-time state.
     int32_t PreviewHeight = 0;
+    // The number of the next name: the first free one from the counter's start.
     int32_t NextFileNumber = 1;
     // The hotkey descriptions BindHotkeys builds; FormCreate puts them into the labels.
     std::string FullScreenKeyText;
@@ -172,6 +175,7 @@ private:
     void SetClientHeight(int height);
     void MoveFrameTo(int left, int top);
     QAction* ColourDepthItem(int position) const;
+    CaptureNames NextFileNames();
 
     AppServices services_;
     FileOpener opener_;
@@ -180,6 +184,10 @@ private:
     // The caption flash after each capture, which runs on while presses are handled.
     CaptionFlash flash_;
     std::optional<QPoint> framePositionToApply_;
+    // Where the search for the next free name starts: 1 at start and after a
+    // reset, the up-down's position after a click, the number after the last
+    // capture's.
+    int32_t counterStart_ = 1;
 };
 
 }  // namespace velmora

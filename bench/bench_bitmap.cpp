@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "bench/photo_frame.h"
+#include "capture/bmp_file.h"
 #include "capture/capture_bitmap.h"
 #include "platform/screen_image.h"
 
@@ -46,11 +47,15 @@ void BM_WriteBmp(benchmark::State& state)
     const CaptureBitmap bitmap = ReducedFrame(state.range(0));
     const std::filesystem::path path
         = std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".BMP");
+    const auto fileSize = static_cast<int64_t>(BmpHeaders(bitmap).size() + bitmap.Pixels().size());
     for (auto _ : state) {
         bitmap.SaveToFile(path.string());
+        // Captures never replace a file: the name is made free again, untimed.
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
-    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() * fileSize);
 }
 BENCHMARK(BM_WriteBmp)->ArgName("bits")->Arg(24)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 

@@ -45,9 +45,13 @@ void BM_SaveJpegFile(benchmark::State& state)
     const CaptureBitmap capture = PhotoLikeCapture(ColourDepth::Bits24);
     const std::string path = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()) + ".JPG")).string();
     for (auto _ : state) {
-        SaveJpegFile(capture, path);
+        FileStream file(path);
+        SaveJpegFile(capture, file);
+        // Captures never replace a file: the name is made free again, untimed.
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
     }
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_SaveJpegFile)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "capture/colour_reduction.h"
-#include "capture/file_stream.h"
 
 namespace velmora {
 
@@ -100,19 +99,17 @@ std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height
     return headers;
 }
 
-void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap)
+std::string WriteBmpFile(FileStream& file, const CaptureBitmap& bitmap)
 {
-    FileStream file(path);
     if (!bitmap.Empty()) {
         file.Write(BmpHeaders(bitmap));
         file.Write(bitmap.Pixels());
     }
-    file.Commit();
+    return file.Commit();
 }
 
-void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDepth depth)
+std::string WriteBmpFile(FileStream& file, const ScreenImage& screen, ColourDepth depth)
 {
-    FileStream file(path);
     if (screen.pixels != nullptr && screen.width > 0 && screen.height > 0) {
         file.Write(BmpHeaders(depth, screen.width, screen.height));
         const RowReducer reducer(depth, screen);
@@ -132,7 +129,7 @@ void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDept
             file.Write({chunk.data(), static_cast<size_t>(rows) * stride});
         }
     }
-    file.Commit();
+    return file.Commit();
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "capture/capture_bitmap.h"
+#include "capture/file_stream.h"
 #include "platform/screen_image.h"
 
 namespace velmora {
@@ -15,14 +16,14 @@ std::vector<uint8_t> BmpHeaders(const CaptureBitmap& bitmap);
 std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height);
 
 // Writes the bitmap as a BMP file in two writes, the headers and the pixel
-// store as it is (bottom row first). An empty bitmap gives a file of 0 bytes.
-// The file replaces one of the same name only once it is complete. Throws
-// PlatformError when the file cannot be created or written.
-void WriteBmpFile(const std::string& path, const CaptureBitmap& bitmap);
+// store as it is (bottom row first), and commits it; returns the path it
+// took. An empty bitmap gives a file of 0 bytes. Throws PlatformError when
+// the file cannot be written or named.
+std::string WriteBmpFile(FileStream& file, const CaptureBitmap& bitmap);
 
 // Writes the same file as a bitmap of the screen's size at that depth copied
 // from the screen, without making that bitmap: rows are reduced a few at a time
-// into a small buffer and written from there. Throws as above.
-void WriteBmpFile(const std::string& path, const ScreenImage& screen, ColourDepth depth);
+// into a small buffer and written from there. Returns and throws as above.
+std::string WriteBmpFile(FileStream& file, const ScreenImage& screen, ColourDepth depth);
 
 }  // namespace velmora

@@ -199,7 +199,8 @@ void CaptureBitmap::ReadRowRgb(int32_t topDownRow, std::span<uint8_t> rgb) const
 
 void CaptureBitmap::SaveToFile(const std::string& path) const
 {
-    WriteBmpFile(path, *this);
+    FileStream file(path);
+    WriteBmpFile(file, *this);
 }
 
 }  // namespace velmora

@@ -58,7 +58,7 @@ public:
     // (width x 3 of them); 5- and 6-bit channels widened by repeating their top bits.
     void ReadRowRgb(int32_t topDownRow, std::span<uint8_t> rgb) const;
 
-    // Writes the BMP file (an existing file is replaced); throws PlatformError.
+    // Writes the BMP file at the path, which nothing may hold yet; throws PlatformError.
     void SaveToFile(const std::string& path) const;
 
 private:

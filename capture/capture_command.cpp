@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "capture/bmp_file.h"
 #include "capture/capture_bitmap.h"
 #include "capture/clipboard_image.h"
+#include "capture/file_stream.h"
 #include "capture/jpeg_file.h"
-#include "naming/next_file_name.h"
 #include "platform/platform_error.h"
 
 namespace velmora {
@@ -66,30 +67,37 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     const ColourDepth depth = host.CheckedColourDepth();
     host.SetSizeText(SizeText(area));
 
-    const std::string name = host.NextSaveFileText();
-    const std::string path = JoinFolder(host.SaveFolderText(), name);
+    // The name shown, or where something has taken it meanwhile the next free one.
+    const NextFile next = host.NextSaveFile();
+    int32_t number = next.number;
+    FileStream file([&, first = true]() mutable -> std::optional<std::string> {
+        if (!std::exchange(first, false)) {
+            const std::optional<int32_t> free = next.names.FirstFreeAfter(number);
+            if (!free) {
+                return std::nullopt;
+            }
+            number = *free;
+        }
+        return next.names.Path(number);
+    });
     const bool copyClip = host.CopyClipChecked();
     std::optional<CaptureBitmap> bitmap;
+    std::string path;
     if (SavesScreenAsJpeg(host, depth, pixels, copyClip)) {
-        SaveJpegFile(pixels, path);
+        path = SaveJpegFile(pixels, file);
     } else if (SavesScreenAsBmp(host, area, pixels, copyClip)) {
-        WriteBmpFile(path, pixels, depth);
+        path = WriteBmpFile(file, pixels, depth);
     } else {
         bitmap.emplace();
         bitmap->SetPixelFormat(depth);
         bitmap->SetWidth(area.Width());
         bitmap->SetHeight(area.Height());
         bitmap->CopyFromScreen(pixels);
-        if (host.FileFormatIndex() == kJpgFormatIndex) {
-            SaveJpegFile(*bitmap, path);
-        } else {
-            bitmap->SaveToFile(path);
-        }
+        path = host.FileFormatIndex() == kJpgFormatIndex ? SaveJpegFile(*bitmap, file) : WriteBmpFile(file, *bitmap);
     }
-    // The file is saved: from here on its name counts as used, so that a
-    // failing option can never make a later capture replace it.
-    host.SetLastSaveFileText(name);
-    host.AdvanceNextFileNumber();
+    // The file is saved: from here on its name counts as used.
+    host.SetLastSaveFileText(next.names.Name(number));
+    host.AdvanceNextFileNumber(number);
     if (copyClip) {
         CopyToClipboard(*bitmap, services.clipboard);
     }

@@ -4,8 +4,16 @@
 #include <string>
 
 #include "capture/capture_bitmap.h"
+#include "naming/capture_names.h"
 
 namespace velmora {
+
+// The names the next capture may take and the number of the one it takes
+// unless that has been taken meanwhile: the one the next-name field shows.
+struct NextFile {
+    CaptureNames names;
+    int32_t number;
+};
 
 // The main-window state and operations one capture reads and writes, each at
 // the moment the capture needs it.
@@ -17,16 +25,16 @@ public:
     virtual ColourDepth CheckedColourDepth() = 0;
     // The selected item of cboFileFormat: 0 BMP, 1 JPG, -1 none.
     virtual int32_t FileFormatIndex() = 0;
-    virtual std::string SaveFolderText() = 0;
-    virtual std::string NextSaveFileText() = 0;
+    virtual NextFile NextSaveFile() = 0;
     virtual bool CopyClipChecked() = 0;
     virtual bool AfterPreviewChecked() = 0;
     virtual bool AfterOpenChecked() = 0;
 
     virtual void SetSizeText(const std::string& text) = 0;
     virtual void SetLastSaveFileText(const std::string& text) = 0;
-    // NextFileNumber + 1, the counter's up-down to match, then UpdateNextFileName.
-    virtual void AdvanceNextFileNumber() = 0;
+    // The capture took the name of this number: the counter goes on from the
+    // number after it, its up-down to match (UpdateNextFileName).
+    virtual void AdvanceNextFileNumber(int32_t taken) = 0;
     // Loads the saved file into imgPreview; throws PlatformError.
     virtual void LoadPreview(const std::string& path) = 0;
     // Opens the file in the application associated with its type; reports

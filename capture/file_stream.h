@@ -1,22 +1,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/file_descriptor.h"
+
 namespace velmora {
 
-// A capture's file. It is written under a name of its own beside the path and
-// put in the path's place only by Commit, so that a write that fails (a full
-// disk) leaves no part of it behind and whatever file had the name untouched.
-// A name that stands for something other than a regular file (a device, a
-// link to no file yet) is written in place instead; a link to a file has that
-// file replaced.
+// The paths a new file may take, in the order to try them: each call gives
+// the next, nullopt once there is none. All lie in the folder of the first.
+using PathCandidates = std::function<std::optional<std::string>()>;
+
+// A capture's new file. It is written without a name in the folder of its
+// path (where the file system cannot do that, under a hidden temporary name
+// there), and Commit gives it the first of its paths that nothing holds, at
+// once and complete; it never takes the place of another file or link. A
+// write that fails, or a kill, leaves nothing at any of the paths.
 class FileStream {
 public:
-    // Throws PlatformError "ファイル %s を作成できません" with the path as passed,
-    // also when an existing file of that name is not writable.
+    // The file for exactly this path.
     explicit FileStream(const std::string& path);
+    // The file for the first free one of the paths. Throws PlatformError
+    // "ファイル %s を作成できません" with the first path as given when the
+    // folder takes no new file.
+    explicit FileStream(PathCandidates paths);
     // Without Commit, removes what was written.
     ~FileStream();
     FileStream(const FileStream&) = delete;
@@ -26,19 +36,31 @@ public:
     // take every byte.
     void Write(std::span<const uint8_t> bytes);
     // Closes the file (a write error that only shows then throws as Write
-    // does) and puts it in the path's place (throws as the constructor does
-    // when that is refused).
-    void Commit();
+    // does) and gives it the first path that is free; returns that path.
+    // Throws as the constructor does with a path that is refused, or with
+    // the first path when each one is taken.
+    std::string Commit();
 
 private:
+    enum class Placing { Unnamed, RenameNoReplace, LinkAndUnlink, CopyIntoNew };
+    enum class Outcome { Placed, Taken, Unsupported, Refused, WriteFailed };
+
+    Outcome PlaceAt(const std::string& name);
+    Outcome CopyInto(const std::string& name);
     void RemoveTemporary() noexcept;
 
-    std::string path_;
-    // The file the temporary one replaces (the path, or the file a link at
-    // the path names); both empty when writing in place.
-    std::string target_;
+    PathCandidates paths_;
+    std::string firstPath_;
+    std::string folderPath_;
+    FileDescriptor folder_;
+    FileDescriptor file_;
+    Placing placing_ = Placing::Unnamed;
+    // The hidden name of the file while it has one; empty while it has none.
     std::string temporary_;
-    int descriptor_ = -1;
 };
+
+// Removes the leftovers of captures that a kill cut short, hidden temporary
+// files (see FileStream) old enough that no running capture writes them.
+void RemoveLeftoverCaptureFiles(const std::string& folder);
 
 }  // namespace velmora

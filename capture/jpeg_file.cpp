@@ -147,11 +147,10 @@ std::span<const uint8_t> CompressIntoKeptOutput(const JpegCompressJob& job)
 }
 
 template <class Pixels>
-void SaveEncoded(const Pixels& pixels, const std::string& path)
+std::string SaveEncoded(const Pixels& pixels, FileStream& file)
 {
-    FileStream file(path);
     WithJob(pixels, [&](const JpegCompressJob& job) { file.Write(CompressIntoKeptOutput(job)); });
-    file.Commit();
+    return file.Commit();
 }
 
 }  // namespace
@@ -182,14 +181,14 @@ EncodedJpeg EncodeJpeg(const ScreenImage& screen)
     return jpeg;
 }
 
-void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path)
+std::string SaveJpegFile(const CaptureBitmap& bitmap, FileStream& file)
 {
-    SaveEncoded(bitmap, path);
+    return SaveEncoded(bitmap, file);
 }
 
-void SaveJpegFile(const ScreenImage& screen, const std::string& path)
+std::string SaveJpegFile(const ScreenImage& screen, FileStream& file)
 {
-    SaveEncoded(screen, path);
+    return SaveEncoded(screen, file);
 }
 
 }  // namespace velmora

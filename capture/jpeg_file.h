@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capture/capture_bitmap.h"
+#include "capture/file_stream.h"
 #include "platform/screen_image.h"
 
 namespace velmora {
@@ -50,11 +51,11 @@ bool EncodesScreenDirectly(const ScreenImage& screen);
 // without that bitmap.
 EncodedJpeg EncodeJpeg(const ScreenImage& screen);
 
-// Creates the file, then encodes the bitmap and writes the data in one piece;
-// the file replaces one of the same name only once it is complete, so that a
-// failing encoder or a full disk leaves that one as it was. Throws PlatformError.
-void SaveJpegFile(const CaptureBitmap& bitmap, const std::string& path);
-void SaveJpegFile(const ScreenImage& screen, const std::string& path);
+// Encodes the bitmap into the file made beforehand, writes the data in one
+// piece and commits the file (a failing encoder or a full disk leaves nothing
+// at its path); returns the path it took. Throws PlatformError.
+std::string SaveJpegFile(const CaptureBitmap& bitmap, FileStream& file);
+std::string SaveJpegFile(const ScreenImage& screen, FileStream& file);
 
 // Makes the output buffer of saved captures ready (allocated and its pages
 // touched) for captures of the size, so that the first one costs no more than

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 
+#include "platform/qt/up_down.h"
 #include "tests/app/main_window_fixture.h"
 
 namespace velmora::test_support {
@@ -145,6 +148,89 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
     }
 }
 
+// Every file and link in the folder and below, by name: its bytes, or where it points.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink()) {
+            contents[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            const std::vector<uint8_t> bytes = ReadFile(entry.path());
+            contents[name] = std::string(bytes.begin(), bytes.end());
+        } else {
+            contents[name] = "folder";
+        }
+    }
+    return contents;
+}
+
+TEST_F(CaptureFaultsTest, EarlierCapturesAndOtherFilesSurviveARestartByteForByte)
+{
+    const std::filesystem::path folder = folder_.path().toStdString();
+    WindowSavingInto(folder.string());
+    for (const uint32_t colour : {kFirstColour, kSecondColour, kFirstColour}) {
+        SetScreen(16, 8, colour);
+        Press();
+    }
+    ASSERT_EQ(Last(), "capt_003.BMP");
+    // Another program's files among them, and the names of other heads, digits and formats.
+    std::ofstream(folder / "capt_005.BMP") << "another program's";
+    std::filesystem::create_symlink("capt_001.BMP", folder / "capt_006.BMP");
+    std::filesystem::create_symlink("nowhere.BMP", folder / "capt_007.BMP");
+    std::filesystem::create_directory(folder / "capt_008.BMP");
+    for (const char* name : {"capt_004.JPG", "capt_0004.BMP", "capt_04.BMP", "shot_004.BMP", "notes.txt"}) {
+        std::ofstream(folder / name) << name;
+    }
+    const std::map<std::string, std::string> before = Contents(folder);
+    ASSERT_EQ(before.size(), 12u);
+
+    // The start after: a new window on the same settings and folder.
+    WindowSavingInto(folder.string());
+    EXPECT_EQ(Next(), "capt_004.BMP");
+    EXPECT_EQ(window->udNextFileNum->Position(), 4);
+    SetScreen(16, 8, kSecondColour);
+    Press();
+    EXPECT_EQ(Last(), "capt_004.BMP");
+    EXPECT_EQ(Next(), "capt_009.BMP");
+    Press();
+    EXPECT_EQ(Last(), "capt_009.BMP");
+    window->cmdFirstClick();
+    EXPECT_EQ(Next(), "capt_010.BMP");
+
+    std::map<std::string, std::string> after = Contents(folder);
+    EXPECT_EQ(FirstPixelOf(folder / "capt_004.BMP"), kSecondColour);
+    EXPECT_EQ(FirstPixelOf(folder / "capt_009.BMP"), kSecondColour);
+    after.erase("capt_004.BMP");
+    after.erase("capt_009.BMP");
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(CaptureFaultsTest, ANameTakenBetweenItsChoiceAndTheSaveGoesToTheNextFreeOne)
+{
+    const std::filesystem::path folder = folder_.path().toStdString();
+    WindowSavingInto(folder.string());
+    ASSERT_EQ(Next(), "capt_001.BMP");
+    // Another program, or a copy, takes the name shown and the one after it.
+    std::ofstream(folder / "capt_001.BMP") << "copied in";
+    std::filesystem::create_symlink("elsewhere.BMP", folder / "capt_002.BMP");
+
+    SetScreen(16, 8, kFirstColour);
+    Press();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(Last(), "capt_003.BMP");
+    EXPECT_EQ(Next(), "capt_004.BMP");
+    EXPECT_EQ(window->udNextFileNum->Position(), 4);
+    EXPECT_EQ(FirstPixelOf(folder / "capt_003.BMP"), kFirstColour);
+    const std::vector<uint8_t> copied = ReadFile(folder / "capt_001.BMP");
+    EXPECT_EQ(std::string(copied.begin(), copied.end()), "copied in");
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "capt_002.BMP"), "elsewhere.BMP");
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.BMP"));
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"capt_001.BMP", "capt_002.BMP", "capt_003.BMP"}));
+}
+
 // A tmpfs of its own over a temporary folder, for the test's life.
 class SmallFileSystem {
 public:
@@ -195,7 +281,7 @@ private:
     int error_ = 0;
 };
 
-TEST_F(CaptureFaultsTest, AFullDiskLeavesNoPartOfTheCaptureAndTheFileItWouldReplaceIntact)
+TEST_F(CaptureFaultsTest, AFullDiskLeavesNoPartOfTheCaptureAndTheEarlierOnesIntact)
 {
     const SmallFileSystem disk(size_t{2} << 20);
     if (!disk.Mounted()) {
@@ -238,12 +324,15 @@ TEST_F(CaptureFaultsTest, AFullDiskLeavesNoPartOfTheCaptureAndTheFileItWouldRepl
             ASSERT_EQ(boxes.shown.size(), 1u);
             EXPECT_EQ(boxes.shown[0].text, "ストリームへの書き込みエラー.");
             std::set<std::string> expected{"filler"};
+            std::string next = c.name;
             if (earlierCapture) {
                 expected.insert(c.name);
                 EXPECT_EQ(ReadFile(disk.Path() + "/" + c.name), earlier);
+                // The reset found the earlier capture's name taken.
+                next.replace(next.find("001"), 3, "002");
             }
             EXPECT_EQ(NamesIn(disk.Path()), expected);
-            EXPECT_EQ(Next(), c.name);
+            EXPECT_EQ(Next(), next);
         }
     }
 }

@@ -1,7 +1,12 @@
+#include <fstream>
+#include <functional>
+#include <string>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -90,7 +95,7 @@ TEST_F(NamingControlsTest, ResetReturnsTheCounterAndItsArrowsToOne)
 {
     TfrmMain& frmMain = MakeWindow();
     for (int capture = 0; capture < 5; ++capture) {
-        frmMain.AdvanceNextFileNumber();
+        frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber);
     }
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_006.BMP");
     EXPECT_EQ(frmMain.udNextFileNum->Position(), 6);
@@ -103,13 +108,11 @@ TEST_F(NamingControlsTest, ResetReturnsTheCounterAndItsArrowsToOne)
 TEST_F(NamingControlsTest, CounterGoesOnBeyondWhatItsArrowsCanShow)
 {
     TfrmMain& frmMain = MakeWindow();
-    frmMain.NextFileNumber = 32766;
-    frmMain.udNextFileNum->SetPosition(32766);
-    frmMain.AdvanceNextFileNumber();
+    frmMain.AdvanceNextFileNumber(32766);
     EXPECT_EQ(frmMain.udNextFileNum->Position(), 32767);
-    frmMain.AdvanceNextFileNumber();
+    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber);
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_32768.BMP");
-    frmMain.AdvanceNextFileNumber();
+    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber);
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_32769.BMP");
     // The arrows keep their position within 1..32767; a click takes the counter back from there.
     const int16_t position = frmMain.udNextFileNum->Position();
@@ -117,6 +120,49 @@ TEST_F(NamingControlsTest, CounterGoesOnBeyondWhatItsArrowsCanShow)
     frmMain.udNextFileNum->UpButton().click();
     EXPECT_EQ(frmMain.NextFileNumber, position + 1);
     EXPECT_LE(frmMain.NextFileNumber, 32767);
+}
+
+TEST_F(NamingControlsTest, EveryChangeShowsTheFirstFreeNameFromTheCountersStart)
+{
+    QTemporaryDir withCaptures;
+    QTemporaryDir empty;
+    for (const char* name : {"capt_001.BMP", "capt_002.BMP", "capt_001.JPG", "shot_001.BMP", "capt_01.BMP"}) {
+        std::ofstream(withCaptures.filePath(name).toStdString()) << "earlier";
+    }
+    WriteStore("[Setting]\nSaveFolder=" + withCaptures.path().toStdString() + "\n");
+    TfrmMain& frmMain = MakeWindow();
+    const auto chooseFormat = [&frmMain](int index) {
+        frmMain.cboFileFormat->setCurrentIndex(index);
+        frmMain.cboFileFormatChange();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* next;
+    };
+    const Step steps[] = {
+        {"start", [] {}, "capt_003.BMP"},
+        {"JPG", [&] { chooseFormat(1); }, "capt_002.JPG"},
+        {"BMP", [&] { chooseFormat(0); }, "capt_003.BMP"},
+        {"another head", [&] { frmMain.txtSaveFileHead->setText("shot_"); }, "shot_002.BMP"},
+        // The counter's start stayed at 1: a head passed by moves nothing on.
+        {"the head back", [&] { frmMain.txtSaveFileHead->setText("capt_"); }, "capt_003.BMP"},
+        {"two digits", [&] { frmMain.udSerNum->DownButton().click(); }, "capt_02.BMP"},
+        {"three digits", [&] { frmMain.udSerNum->UpButton().click(); }, "capt_003.BMP"},
+        {"up", [&] { frmMain.udNextFileNum->UpButton().click(); }, "capt_004.BMP"},
+        {"down", [&] { frmMain.udNextFileNum->DownButton().click(); }, "capt_003.BMP"},
+        {"down onto a taken number", [&] { frmMain.udNextFileNum->DownButton().click(); }, "capt_003.BMP"},
+        {"an empty folder", [&] { frmMain.txtSaveFolder->setText(empty.path()); }, "capt_002.BMP"},
+        {"reset", [&] { frmMain.cmdFirst->click(); }, "capt_001.BMP"},
+        {"the folder back", [&] { frmMain.txtSaveFolder->setText(withCaptures.path()); }, "capt_003.BMP"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(frmMain.txtNextSaveFile->text().toStdString(), step.next) << step.what;
+        const int32_t number = std::stoi(frmMain.txtNextSaveFile->text().toStdString().substr(5));
+        EXPECT_EQ(frmMain.NextFileNumber, number) << step.what;
+        EXPECT_EQ(frmMain.udNextFileNum->Position(), number) << step.what;
+    }
 }
 
 }  // namespace

@@ -56,10 +56,14 @@ class BmpFile : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& name) const { return temporary_.filePath(QString::fromStdString(name)).toStdString(); }
 
-    std::vector<uint8_t> Saved(const CaptureBitmap& bitmap, const std::string& name = "capt_001.BMP") const
+    // The bytes of the bitmap's file; the file goes again, so that the name is free for the next.
+    std::vector<uint8_t> Saved(const CaptureBitmap& bitmap) const
     {
-        bitmap.SaveToFile(PathOf(name));
-        return ReadFile(PathOf(name));
+        const std::string path = PathOf("capt_001.BMP");
+        bitmap.SaveToFile(path);
+        std::vector<uint8_t> bytes = ReadFile(path);
+        std::filesystem::remove(path);
+        return bytes;
     }
 
     QTemporaryDir temporary_;
@@ -205,6 +209,7 @@ TEST_F(BmpFile, AnotherDecoderReadsTheSamePixels)
                 }
             }
         }
+        std::filesystem::remove(path);
     }
 }
 
@@ -229,11 +234,15 @@ TEST_F(BmpFile, WrittenStraightFromTheScreenItIsTheFileOfTheBitmapCopiedFromIt)
                 + std::to_string(BitsPerPixel(depth)) + " bits");
             CaptureBitmap bitmap = MakeBitmap(depth, size.width, size.height);
             bitmap.CopyFromScreen(frame.Image());
-            WriteBmpFile(PathOf("direct.BMP"), frame.Image(), depth);
+            FileStream direct(PathOf("direct.BMP"));
+            ASSERT_EQ(WriteBmpFile(direct, frame.Image(), depth), PathOf("direct.BMP"));
             ASSERT_EQ(ReadFile(PathOf("direct.BMP")), Saved(bitmap));
+            std::filesystem::remove(PathOf("direct.BMP"));
         }
     }
-    WriteBmpFile(PathOf("empty.BMP"), ScreenImage{}, ColourDepth::Bits24);
+    FileStream empty(PathOf("empty.BMP"));
+    WriteBmpFile(empty, ScreenImage{}, ColourDepth::Bits24);
+    EXPECT_TRUE(std::filesystem::exists(PathOf("empty.BMP")));
     EXPECT_TRUE(ReadFile(PathOf("empty.BMP")).empty());
 }
 
@@ -244,37 +253,30 @@ TEST_F(BmpFile, EmptyBitmapGivesAnEmptyFile)
     }
 }
 
-TEST_F(BmpFile, ExistingLargerFileIsReplacedByExactlyTheNewOne)
-{
-    Saved(MakeBitmap(ColourDepth::Bits24, 64, 64), "capt_001.BMP");
-    EXPECT_EQ(Saved(MakeBitmap(ColourDepth::Bits4, 1, 1), "capt_001.BMP").size(), 122u);
-    EXPECT_TRUE(Saved(MakeBitmap(ColourDepth::Bits4, 0, 0), "capt_001.BMP").empty());
-}
-
-TEST_F(BmpFile, ReplacementKeepsLinksAndPermissionsAndLeavesNothingBeside)
+TEST_F(BmpFile, NothingAtThePathIsEverReplaced)
 {
     namespace fs = std::filesystem;
-    const CaptureBitmap bitmap = MakeBitmap(ColourDepth::Bits24, 2, 2);
-    const std::vector<uint8_t> expected = Saved(bitmap, "reference.BMP");
-    fs::remove(PathOf("reference.BMP"));
     fs::create_directory(PathOf("elsewhere"));
     std::ofstream(PathOf("elsewhere/linked.BMP")) << "earlier";
-    fs::create_symlink("elsewhere/linked.BMP", PathOf("capt_001.BMP"));
-    fs::create_symlink("elsewhere/not_yet.BMP", PathOf("capt_002.BMP"));
-    std::ofstream(PathOf("capt_003.BMP")) << "earlier";
-    fs::permissions(PathOf("capt_003.BMP"), fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(PathOf("capt_001.BMP")) << "earlier";
+    fs::create_symlink("elsewhere/linked.BMP", PathOf("capt_002.BMP"));
+    fs::create_symlink("elsewhere/not_yet.BMP", PathOf("capt_003.BMP"));
+    fs::create_directory(PathOf("capt_004.BMP"));
 
-    for (const char* name : {"capt_001.BMP", "capt_002.BMP", "capt_003.BMP"}) {
-        EXPECT_EQ(Saved(bitmap, name), expected) << name;
+    const CaptureBitmap bitmap = MakeBitmap(ColourDepth::Bits24, 2, 2);
+    for (const char* name : {"capt_001.BMP", "capt_002.BMP", "capt_003.BMP", "capt_004.BMP"}) {
+        EXPECT_EQ(ErrorOf([&] { bitmap.SaveToFile(PathOf(name)); }), "ファイル " + PathOf(name) + " を作成できません")
+            << name;
     }
-    EXPECT_TRUE(fs::is_symlink(PathOf("capt_001.BMP")));
-    EXPECT_EQ(ReadFile(PathOf("elsewhere/linked.BMP")), expected);
+    EXPECT_EQ(ReadFile(PathOf("capt_001.BMP")), std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    EXPECT_EQ(ReadFile(PathOf("elsewhere/linked.BMP")), ReadFile(PathOf("capt_001.BMP")));
     EXPECT_TRUE(fs::is_symlink(PathOf("capt_002.BMP")));
-    EXPECT_EQ(ReadFile(PathOf("elsewhere/not_yet.BMP")), expected);
-    EXPECT_EQ(fs::status(PathOf("capt_003.BMP")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_symlink(PathOf("capt_003.BMP")));
+    EXPECT_FALSE(fs::exists(PathOf("elsewhere/not_yet.BMP")));
+    EXPECT_TRUE(fs::is_empty(PathOf("capt_004.BMP")));
     const auto entries = [](const std::string& folder) { return std::distance(fs::directory_iterator(folder), {}); };
-    EXPECT_EQ(entries(PathOf("")), 4);
-    EXPECT_EQ(entries(PathOf("elsewhere")), 2);
+    EXPECT_EQ(entries(PathOf("")), 5);
+    EXPECT_EQ(entries(PathOf("elsewhere")), 1);
 }
 
 TEST_F(BmpFile, FileThatCannotBeCreatedNamesThePathAsPassed)
@@ -285,18 +287,6 @@ TEST_F(BmpFile, FileThatCannotBeCreatedNamesThePathAsPassed)
     EXPECT_FALSE(std::filesystem::exists(PathOf("nowhere")));
     const std::string folder = PathOf("");
     EXPECT_EQ(ErrorOf([&] { bitmap.SaveToFile(folder); }), "ファイル " + folder + " を作成できません");
-}
-
-TEST_F(BmpFile, WriteThatTheDiskDoesNotTakeIsAStreamError)
-{
-    if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
-    }
-    for (ColourDepth depth : kDepths) {
-        const CaptureBitmap bitmap = MakeBitmap(depth, 3, 2);
-        EXPECT_EQ(ErrorOf([&] { bitmap.SaveToFile("/dev/full"); }), "ストリームへの書き込みエラー")
-            << BitsPerPixel(depth) << " bits";
-    }
 }
 
 }  // namespace

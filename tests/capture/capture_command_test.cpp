@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,14 +79,20 @@ class FakeHost : public CaptureHost {
 public:
     ColourDepth CheckedColourDepth() override { return depth; }
     int32_t FileFormatIndex() override { return formatIndex; }
-    std::string SaveFolderText() override { return folder; }
-    std::string NextSaveFileText() override { return nextName; }
+    NextFile NextSaveFile() override
+    {
+        return {CaptureNames(folder, head, "000", formatIndex == 1 ? "JPG" : "BMP"), number};
+    }
     bool CopyClipChecked() override { return copyClip; }
     bool AfterPreviewChecked() override { return false; }
     bool AfterOpenChecked() override { return afterOpen; }
     void SetSizeText(const std::string& text) override { sizeText = text; }
     void SetLastSaveFileText(const std::string& text) override { lastName = text; }
-    void AdvanceNextFileNumber() override { ++advanced; }
+    void AdvanceNextFileNumber(int32_t taken) override
+    {
+        taken_.push_back(taken);
+        number = taken < std::numeric_limits<int32_t>::max() ? taken + 1 : taken;
+    }
     void LoadPreview(const std::string&) override {}
     void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
     void SetBusyCursor(bool on) override { busy = on; }
@@ -93,12 +100,14 @@ public:
     ColourDepth depth = ColourDepth::Bits24;
     int32_t formatIndex = 0;
     std::string folder;
-    std::string nextName = "capt_001.BMP";
+    std::string head = "capt_";
+    int32_t number = 1;
     bool copyClip = false;
     bool afterOpen = false;
     std::string sizeText;
     std::string lastName;
-    int advanced = 0;
+    // The numbers the captures took, in order.
+    std::vector<int32_t> taken_;
     std::vector<std::string> opened;
     bool busy = false;
 };
@@ -175,7 +184,7 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     EXPECT_EQ(file[55], 0x00);
     EXPECT_EQ(host.sizeText, "8\u00D76");
     EXPECT_EQ(host.lastName, "capt_001.BMP");
-    EXPECT_EQ(host.advanced, 1);
+    EXPECT_EQ(host.taken_, std::vector<int32_t>{1});
     EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
     EXPECT_EQ(sound.beeps, 2);
     EXPECT_EQ(Flashes(), (std::vector<bool>{true, true, true, true, false}));
@@ -200,7 +209,7 @@ TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
     EXPECT_EQ(screen.captures, 2);
     EXPECT_EQ(sound.beeps, 2) << "the opening beep of each";
     EXPECT_TRUE(Flashes().empty());
-    EXPECT_EQ(host.advanced, 0);
+    EXPECT_TRUE(host.taken_.empty());
     EXPECT_TRUE(host.sizeText.empty());
     EXPECT_FALSE(host.busy);
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
@@ -238,7 +247,7 @@ TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPat
     EXPECT_EQ(message, "ファイル " + host.folder + "/capt_001.BMP を作成できません");
     EXPECT_FALSE(busyWhenReported);
     EXPECT_EQ(host.sizeText, "8\u00D76");
-    EXPECT_EQ(host.advanced, 0);
+    EXPECT_TRUE(host.taken_.empty());
     EXPECT_TRUE(host.lastName.empty());
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_TRUE(Flashes().empty());
@@ -248,24 +257,21 @@ TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
 {
     screen.activeRect = ScreenRect{4, 4, 4, 4};
     Capture(CaptureTarget::ActiveWindow);
-    host.nextName = "capt_002.JPG";
     host.formatIndex = 1;
     Capture(CaptureTarget::ActiveWindow);
     EXPECT_EQ(host.sizeText, "0\u00D70");
     EXPECT_TRUE(std::filesystem::exists(folder_ / "capt_001.BMP"));
     EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_001.BMP"), 0u);
     EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_002.JPG"), 0u);
-    EXPECT_EQ(host.advanced, 2);
+    EXPECT_EQ(host.taken_, (std::vector<int32_t>{1, 2}));
 }
 
 TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
 {
     // Without the clipboard copy the encoder reads the screen's rows; with it, the bitmap's.
     host.formatIndex = 1;
-    host.nextName = "capt_001.JPG";
     Capture(CaptureTarget::FullScreen);
     host.copyClip = true;
-    host.nextName = "capt_002.JPG";
     Capture(CaptureTarget::FullScreen);
     EXPECT_FALSE(SavedFile("capt_001.JPG").empty());
     EXPECT_EQ(SavedFile("capt_001.JPG"), SavedFile("capt_002.JPG"));
@@ -288,15 +294,14 @@ TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
     };
     for (const auto& c : cases) {
         host.depth = c.depth;
-        host.nextName = "capt_" + std::to_string(BitsPerPixel(c.depth)) + ".JPG";
         Capture(CaptureTarget::FullScreen);
-        const std::vector<uint8_t> file = SavedFile(host.nextName);
+        const std::vector<uint8_t> file = SavedFile(host.lastName);
         const QImage decoded = QImage::fromData(file.data(), static_cast<int>(file.size()), "JPG");
-        ASSERT_EQ(decoded.size(), QSize(8, 6)) << host.nextName;
+        ASSERT_EQ(decoded.size(), QSize(8, 6)) << BitsPerPixel(c.depth) << " bits";
         const QRgb pixel = decoded.pixel(4, 3);
-        EXPECT_NEAR(qRed(pixel), qRed(c.shown), 2) << host.nextName;
-        EXPECT_NEAR(qGreen(pixel), qGreen(c.shown), 2) << host.nextName;
-        EXPECT_NEAR(qBlue(pixel), qBlue(c.shown), 2) << host.nextName;
+        EXPECT_NEAR(qRed(pixel), qRed(c.shown), 2) << BitsPerPixel(c.depth) << " bits";
+        EXPECT_NEAR(qGreen(pixel), qGreen(c.shown), 2) << BitsPerPixel(c.depth) << " bits";
+        EXPECT_NEAR(qBlue(pixel), qBlue(c.shown), 2) << BitsPerPixel(c.depth) << " bits";
     }
 }
 
@@ -306,13 +311,71 @@ TEST_F(CaptureCommandTest, ABmpCaptureIsTheSameFileWhetherOrNotTheClipboardTakes
     for (ColourDepth depth : {ColourDepth::Bits24, ColourDepth::Bits4}) {
         host.depth = depth;
         host.copyClip = false;
-        host.nextName = "direct.BMP";
         Capture(CaptureTarget::FullScreen);
+        const std::string direct = host.lastName;
         host.copyClip = true;
-        host.nextName = "through_bitmap.BMP";
         Capture(CaptureTarget::FullScreen);
-        EXPECT_FALSE(SavedFile("direct.BMP").empty());
-        EXPECT_EQ(SavedFile("direct.BMP"), SavedFile("through_bitmap.BMP")) << BitsPerPixel(depth) << " bits";
+        EXPECT_FALSE(SavedFile(direct).empty());
+        EXPECT_EQ(SavedFile(direct), SavedFile(host.lastName)) << BitsPerPixel(depth) << " bits";
+    }
+}
+
+TEST_F(CaptureCommandTest, ANameTakenAfterItWasChosenGivesTheCaptureTheNextFreeOne)
+{
+    constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+    const std::string largest = "capt_" + std::to_string(kLargest) + ".BMP";
+    struct Case {
+        const char* what;
+        int32_t number;  // the one the window chose
+        std::vector<std::string> takenMeanwhile;
+        std::string saved;  // empty: none, and the message names the name chosen
+    };
+    const Case cases[] = {
+        {"one taken", 1, {"capt_001.BMP"}, "capt_002.BMP"},
+        {"a run taken, by a file, a link and a folder", 5, {"capt_005.BMP", "capt_006.BMP", "capt_007.BMP"},
+         "capt_008.BMP"},
+        {"the largest free", kLargest, {}, largest},
+        {"the largest taken: none after it", kLargest, {largest}, ""},
+        {"the largest taken after others", kLargest - 1, {"capt_" + std::to_string(kLargest - 1) + ".BMP", largest},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        host.number = c.number;
+        host.taken_.clear();
+        host.lastName.clear();
+        for (size_t i = 0; i < c.takenMeanwhile.size(); ++i) {
+            const std::filesystem::path taken = folder_ / c.takenMeanwhile[i];
+            if (i == 1) {
+                std::filesystem::create_symlink("elsewhere", taken);
+            } else if (i == 2) {
+                std::filesystem::create_directory(taken);
+            } else {
+                std::ofstream(taken) << "earlier";
+            }
+        }
+        std::string message;
+        try {
+            Capture(CaptureTarget::FullScreen);
+        } catch (const PlatformError& error) {
+            message = error.what();
+        }
+        if (c.saved.empty()) {
+            EXPECT_EQ(message, "ファイル " + (folder_ / c.takenMeanwhile.front()).string() + " を作成できません");
+            EXPECT_TRUE(host.taken_.empty());
+        } else {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(host.lastName, c.saved);
+            EXPECT_EQ(SavedFile(c.saved).size(), 54u + 8 * 6 * 3);
+            EXPECT_EQ(host.taken_, std::vector<int32_t>{std::stoi(c.saved.substr(5))});
+        }
+        if (!c.takenMeanwhile.empty()) {
+            EXPECT_EQ(SavedFile(c.takenMeanwhile.front()), std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}),
+                  static_cast<std::ptrdiff_t>(c.takenMeanwhile.size() + (c.saved.empty() ? 0 : 1)));
     }
 }
 

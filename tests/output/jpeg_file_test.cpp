@@ -49,7 +49,8 @@ TEST(JpegFile, IsABaselineJfifFileAtQuality90)
 {
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
-    SaveJpegFile(MakeCapture(ColourDepth::Bits24, 40, 24, [](int32_t x, int32_t) { return x < 20 ? 0xFF0000u : 0x0000FFu; }), path);
+    FileStream saved(path);
+    EXPECT_EQ(SaveJpegFile(MakeCapture(ColourDepth::Bits24, 40, 24, [](int32_t x, int32_t) { return x < 20 ? 0xFF0000u : 0x0000FFu; }), saved), path);
 
     const std::vector<uint8_t> file = ReadBytes(path);
     const std::vector<uint8_t> start = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46,
@@ -75,16 +76,16 @@ TEST(JpegFile, IsABaselineJfifFileAtQuality90)
     EXPECT_EQ(tables[3], 2);
 }
 
-TEST(JpegFile, EmptyCaptureGivesAnEmptyFileInPlaceOfALargerOne)
+TEST(JpegFile, EmptyCaptureGivesAnEmptyFile)
 {
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
-    WriteBytes(path, std::vector<uint8_t>(5000, 0x55));
     CaptureBitmap empty;
     empty.SetPixelFormat(ColourDepth::Bits24);
     empty.SetWidth(640);
 
-    SaveJpegFile(empty, path);
+    FileStream saved(path);
+    SaveJpegFile(empty, saved);
 
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
@@ -96,7 +97,8 @@ TEST(JpegFile, SixteenColourCaptureKeepsItsTableColoursTopRowFirst)
     const auto block = [](int32_t x, int32_t y) { return static_cast<size_t>(y / 16 * 4 + x / 16); };
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
-    SaveJpegFile(MakeCapture(ColourDepth::Bits4, 64, 64, [&](int32_t x, int32_t y) { return kSixteenColours[block(x, y)]; }), path);
+    FileStream saved(path);
+    SaveJpegFile(MakeCapture(ColourDepth::Bits4, 64, 64, [&](int32_t x, int32_t y) { return kSixteenColours[block(x, y)]; }), saved);
 
     const QImage decoded = DecodeWithQt(ReadBytes(path));
     ASSERT_EQ(decoded.size(), QSize(64, 64));
@@ -114,19 +116,18 @@ TEST(JpegFile, SixteenBitCaptureShowsTheColoursTheDepthLeft)
     // 0x0F0F0F keeps 1, 3 and 1 at 5, 6 and 5 bits: 08 0C 08 once widened, not 0F.
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
-    SaveJpegFile(MakeCapture(ColourDepth::Bits16, 32, 32, [](int32_t, int32_t) { return 0x0F0F0Fu; }), path);
+    FileStream saved(path);
+    SaveJpegFile(MakeCapture(ColourDepth::Bits16, 32, 32, [](int32_t, int32_t) { return 0x0F0F0Fu; }), saved);
 
     const QImage decoded = DecodeWithQt(ReadBytes(path));
     ASSERT_EQ(decoded.size(), QSize(32, 32));
     ExpectNear(decoded.pixel(16, 16), 0x080C08, 2, "centre");
 }
 
-TEST(JpegFile, EncoderErrorLeavesTheFileItWouldReplaceAsItWas)
+TEST(JpegFile, EncoderErrorLeavesNothing)
 {
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
-    const std::vector<uint8_t> earlier(100, 0x55);
-    WriteBytes(path, earlier);
     // Wider than the library's largest dimension.
     CaptureBitmap tooWide;
     tooWide.SetPixelFormat(ColourDepth::Bits24);
@@ -134,13 +135,13 @@ TEST(JpegFile, EncoderErrorLeavesTheFileItWouldReplaceAsItWas)
     tooWide.SetHeight(1);
 
     try {
-        SaveJpegFile(tooWide, path);
+        FileStream saved(path);
+        SaveJpegFile(tooWide, saved);
         FAIL() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_STREQ(error.what(), ("JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG)).c_str());
     }
-    EXPECT_EQ(ReadBytes(path), earlier);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.File("")), {}), 1) << "a file left beside it";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("")));
 }
 
 TEST(JpegFile, FailuresOfTheFileItself)
@@ -148,23 +149,20 @@ TEST(JpegFile, FailuresOfTheFileItself)
     const CaptureBitmap capture = MakeCapture(ColourDepth::Bits8, 16, 16, [](int32_t, int32_t) { return 0x336699u; });
     TemporaryFolder folder;
     const std::string missingFolder = folder.File("missing/capt_001.JPG");
-    const struct {
-        std::string path;
-        std::string message;
-    } cases[] = {
-        {missingFolder, "ファイル " + missingFolder + " を作成できません"},
-        // A disk that takes nothing.
-        {"/dev/full", "ストリームへの書き込みエラー"},
-    };
-    for (const auto& c : cases) {
+    const std::string taken = folder.File("capt_001.JPG");
+    const std::vector<uint8_t> earlier(100, 0x55);
+    WriteBytes(taken, earlier);
+    for (const std::string& path : {missingFolder, taken}) {
         try {
-            SaveJpegFile(capture, c.path);
-            ADD_FAILURE() << c.path << ": no error";
+            FileStream saved(path);
+            SaveJpegFile(capture, saved);
+            ADD_FAILURE() << path << ": no error";
         } catch (const PlatformError& error) {
-            EXPECT_EQ(error.what(), c.message);
+            EXPECT_EQ(error.what(), "ファイル " + path + " を作成できません");
         }
     }
     EXPECT_FALSE(std::filesystem::exists(missingFolder));
+    EXPECT_EQ(ReadBytes(taken), earlier);
 }
 
 TEST(JpegFile, EncodesALargeBusyCaptureBeyondTheFirstBuffer)

@@ -31,7 +31,8 @@ protected:
     std::string SaveJpeg(const std::string& name) const
     {
         const std::string path = folder_.File(name);
-        SaveJpegFile(Capture(), path);
+        FileStream saved(path);
+        SaveJpegFile(Capture(), saved);
         return path;
     }
 
