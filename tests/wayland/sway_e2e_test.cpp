@@ -1,169 +1,21 @@
 // The real program as a Wayland client of a headless sway, its captures
 // compared pixel for pixel with grim's pictures of the same screen.
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-#include "tests/wayland/sway_session.h"
+#include "tests/wayland/sway_end_to_end.h"
 
 namespace velmora::test_support {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds deadline = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-// The window of the process in sway's layout tree, or an empty object.
-QJsonObject WindowOf(const QJsonObject& node, qint64 pid)
-{
-    if (node.value("pid").toInteger() == pid && node.value("type").toString().endsWith("con")) {
-        return node;
-    }
-    for (const char* children : {"nodes", "floating_nodes"}) {
-        for (const QJsonValue child : node.value(children).toArray()) {
-            if (const QJsonObject found = WindowOf(child.toObject(), pid); !found.isEmpty()) {
-                return found;
-            }
-        }
-    }
-    return {};
-}
-
-QRect Rect(const QJsonObject& rect)
-{
-    return {rect.value("x").toInt(), rect.value("y").toInt(), rect.value("width").toInt(),
-            rect.value("height").toInt()};
-}
-
-class SwayEndToEnd : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        session = SwaySession::Find();
-        if (!session) {
-            GTEST_SKIP() << "no headless sway session (the bench needs root)";
-        }
-        home = std::make_unique<UserFolder>(*session);
-        // Copies the user can reach: the build folder may lie in a home it cannot enter.
-        fs::copy_file(VELMORA_EXECUTABLE, Program());
-        fs::copy_file(VELMORA_LSAN_SUPPRESSIONS, home->Path() / "lsan.supp");
-        for (const fs::path& folder : {Captures(), home->Path() / "config", home->Path() / "config" / "Halvane"}) {
-            fs::create_directories(folder);
-            home->GiveToUser(folder);
-        }
-    }
-    void TearDown() override
-    {
-        if (velmora.state() != QProcess::NotRunning) {
-            velmora.kill();
-            velmora.waitForFinished(5000);
-        }
-    }
-
-    fs::path Program() const { return home->Path() / "velmora"; }
-    fs::path Captures() const { return home->Path() / "captures"; }
-    fs::path SettingsFile() const { return home->Path() / "config" / "Halvane" / "Velmora.ini"; }
-    std::map<std::string, std::string> ProgramEnvironment() const
-    {
-        return {{"HOME", home->Path().string()},
-                {"LSAN_OPTIONS", "suppressions=" + (home->Path() / "lsan.supp").string()},
-                {"XDG_CONFIG_HOME", (home->Path() / "config").string()},
-                {"VELMORA_MESSAGE_LOG", (home->Path() / "messages.log").string()}};
-    }
-    std::string Messages() const
-    {
-        std::ifstream file(home->Path() / "messages.log");
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    // Starts the program and waits until its main window is on the screen and
-    // stays unchanged.
-    void StartVelmora(const std::string& startupLines)
-    {
-        std::ofstream(SettingsFile()) << startupLines << "[Setting]\nSaveFolder=" << Captures().string()
-                                      << "\nAfterPreview=0\n";
-        home->GiveToUser(SettingsFile());
-        velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-        session->Start(velmora, Program().string(), {}, ProgramEnvironment());
-        ASSERT_TRUE(WaitFor([&] { return !MainWindow().isEmpty(); })) << "the main window never showed";
-        ASSERT_TRUE(SteadyScreen().has_value());
-    }
-    QJsonObject MainWindow() const
-    {
-        return WindowOf(QJsonDocument::fromJson(QByteArray::fromStdString(session->Tree())).object(),
-                        velmora.processId());
-    }
-    // grim's picture once two in a row are the same.
-    std::optional<QImage> SteadyScreen() const
-    {
-        QImage last = session->Grim(home->Path());
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            std::this_thread::sleep_for(100ms);
-            QImage now = session->Grim(home->Path());
-            if (now == last) {
-                return now;
-            }
-            last = now;
-        }
-        return std::nullopt;
-    }
-    int Capture(const char* target, std::string* err = nullptr) const
-    {
-        return session->Run(Program().string(), {"--capture", target}, err, ProgramEnvironment());
-    }
-    // The saved 24-bit BMP file once it is complete.
-    QImage Saved(const char* name) const
-    {
-        const fs::path file = Captures() / name;
-        WaitFor([&] { return CompleteBmp(file); });
-        return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
-    }
-    static bool CompleteBmp(const fs::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        char header[26] = {};
-        if (!stream.read(header, sizeof header)) {
-            return false;
-        }
-        int32_t offset = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-        std::memcpy(&offset, header + 10, sizeof offset);
-        std::memcpy(&width, header + 18, sizeof width);
-        std::memcpy(&height, header + 22, sizeof height);
-        const uintmax_t rowBytes = (static_cast<uintmax_t>(width) * 3 + 3) / 4 * 4;
-        std::error_code error;
-        return fs::file_size(file, error) == static_cast<uintmax_t>(offset) + rowBytes * static_cast<uintmax_t>(std::abs(height));
-    }
-
-    std::optional<SwaySession> session;
-    std::unique_ptr<UserFolder> home;
-    QProcess velmora;
-};
 
 TEST_F(SwayEndToEnd, WholeScreenAndActiveWindowAreWhatGrimSeesAndThePositionIsKept)
 {
