@@ -3,11 +3,12 @@
 # Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
 # XTest, libcanberra (desktop sounds), GIO (XDG file associations), Qt's own
 # Japanese texts, the Wayland client library with its protocol descriptions and
-# code generator, and Qt's Wayland platform for the program's own window.
+# code generator, pixman (turning and scaling the outputs' pictures), and Qt's
+# Wayland platform for the program's own window.
 VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
 libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
 shared-mime-info fonts-ipafont-gothic qt6-translations-l10n \
-libwayland-dev libwayland-bin wayland-protocols qt6-wayland"
+libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev qt6-wayland"
 # Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
 # too), a virtual X display with the desktops' window managers, a second X
 # client that reads the clipboard, the validators of the desktop entry, the

@@ -12,6 +12,7 @@
 #include "platform/wayland/sway_windows.h"
 #include "platform/wayland/wayland_screen.h"
 #include "platform/wayland/wayland_screen_capture.h"
+#include "platform/wayland/windows_on_screen.h"
 
 namespace velmora {
 namespace {
@@ -51,11 +52,12 @@ std::vector<PortalShortcut> CaptureShortcuts()
     return shortcuts;
 }
 
-std::unique_ptr<WindowInformation> CompositorWindows()
+// What the compositor tells of its windows, as the screen's picture shows them.
+std::unique_ptr<WindowInformation> CompositorWindows(WaylandScreen& screen)
 {
     const char* swaySocket = std::getenv("SWAYSOCK");
     if (swaySocket != nullptr && *swaySocket != '\0') {
-        return std::make_unique<SwayWindows>(swaySocket);
+        return std::make_unique<WindowsOnScreen>(screen, std::make_unique<SwayWindows>(swaySocket));
     }
     return std::make_unique<NoWindowInformation>();
 }
@@ -70,7 +72,7 @@ struct WaylandPlatform::Parts {
     GlobalShortcutsPortal hotkeys{CaptureShortcuts()};
 
     explicit Parts(std::unique_ptr<WaylandScreen> connected)
-        : screen(std::move(connected)), capture(*screen, CompositorWindows())
+        : screen(std::move(connected)), capture(*screen, CompositorWindows(*screen))
     {
     }
 };

@@ -14,6 +14,7 @@
 #include "platform/platform_error.h"
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/output_pixels.h"
+#include "platform/wayland/wayland_dispatch.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -24,9 +25,15 @@ constexpr uint32_t kScreencopyVersion = 3;
 constexpr uint32_t kXdgOutputVersion = 2;
 constexpr uint32_t kOutputVersion = 2;
 
-PlatformError LostConnection()
+PlatformError Unanswered()
 {
-    return PlatformError("Wayland のコンポジタとの接続が切れました");
+    return PlatformError("Wayland のコンポジタが " + std::to_string(WaylandScreen::kAnswerTime.count()) +
+                         " 秒以内に応答しなかったため、画面を読み取れません");
+}
+
+PlatformError NotGiven()
+{
+    return PlatformError("コンポジタが画面を渡しませんでした");
 }
 
 struct Output {
@@ -34,19 +41,29 @@ struct Output {
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
     ScreenRect logical;
-    // wl_output's mode and place, for compositors without xdg-output.
+    bool hasLogical = false;
+    // wl_output's mode, transform and scale; its place, for compositors
+    // without xdg-output.
     int32_t modeWidth = 0;
     int32_t modeHeight = 0;
+    int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+    int32_t scale = 1;
     int32_t x = 0;
     int32_t y = 0;
-    bool hasLogical = false;
 
     ScreenRect Place() const
     {
         if (hasLogical) {
             return logical;
         }
-        return {x, y, x + modeWidth, y + modeHeight};
+        const bool sideways = TurnsSideways(transform);
+        return {x, y, x + (sideways ? modeHeight : modeWidth) / scale,
+                y + (sideways ? modeWidth : modeHeight) / scale};
+    }
+    ScaledPlace Scaled() const
+    {
+        const ScreenRect place = Place();
+        return {place, OutputScale(place, modeWidth, modeHeight, transform)};
     }
 };
 
@@ -149,12 +166,74 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {
     FrameBuffer, FrameFlags, FrameReady, FrameFailed, FrameDamage, FrameDmabuf, FrameBufferDone,
 };
 
+// One output's frame, asked for, then copied into a buffer of ours.
+class FrameRequest {
+public:
+    FrameRequest(zwlr_screencopy_manager_v1* screencopy, const Output& output)
+        : place_(output.Place()),
+          transform_(output.transform),
+          request_(zwlr_screencopy_manager_v1_capture_output(screencopy, 0, output.output))
+    {
+        zwlr_screencopy_frame_v1_add_listener(request_, &kFrameListener, &frame_);
+    }
+    ~FrameRequest() { zwlr_screencopy_frame_v1_destroy(request_); }
+    FrameRequest(const FrameRequest&) = delete;
+    FrameRequest& operator=(const FrameRequest&) = delete;
+
+    // Asks for the copy once the compositor has told every kind of buffer it
+    // can copy into (before version 3, the one it tells). true once the
+    // picture is in the buffer. Throws PlatformError when the compositor
+    // gives none or one Velmora cannot read.
+    bool Advance(wl_shm* shm, uint32_t screencopyVersion)
+    {
+        if (frame_.failed) {
+            throw NotGiven();
+        }
+        const bool buffersKnown = screencopyVersion >= 3 ? frame_.buffersDone : frame_.hasShmBuffer;
+        if (buffer_ == nullptr && buffersKnown) {
+            if (!frame_.hasShmBuffer || frame_.stride < frame_.width * sizeof(uint32_t) ||
+                frame_.stride % sizeof(uint32_t) != 0) {
+                throw NotGiven();
+            }
+            if (const std::optional<std::string> unreadable = UnreadableFormat(frame_.format)) {
+                throw PlatformError(*unreadable);
+            }
+            buffer_ = std::make_unique<ShmBuffer>(shm, frame_.format, static_cast<int32_t>(frame_.width),
+                                                  static_cast<int32_t>(frame_.height),
+                                                  static_cast<int32_t>(frame_.stride));
+            zwlr_screencopy_frame_v1_copy(request_, buffer_->Get());
+        }
+        return frame_.ready;
+    }
+
+    const ScreenRect& Place() const { return place_; }
+    OutputPicture Picture() const
+    {
+        return {buffer_->Data(),
+                frame_.format,
+                static_cast<int32_t>(frame_.width),
+                static_cast<int32_t>(frame_.height),
+                static_cast<int32_t>(frame_.stride),
+                (frame_.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0,
+                transform_};
+    }
+
+private:
+    // As the output was when asked: it may go meanwhile.
+    ScreenRect place_;
+    int32_t transform_;
+    Frame frame_;
+    zwlr_screencopy_frame_v1* request_;
+    std::unique_ptr<ShmBuffer> buffer_;
+};
+
 void OutputGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
-                    const char*, int32_t)
+                    const char*, int32_t transform)
 {
     auto* output = static_cast<Output*>(data);
     output->x = x;
     output->y = y;
+    output->transform = transform;
 }
 
 void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t)
@@ -168,10 +247,14 @@ void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
 
 void OutputDone(void*, wl_output*) {}
 
-void OutputScale(void*, wl_output*, int32_t) {}
+void OutputIntegerScale(void* data, wl_output*, int32_t scale)
+{
+    static_cast<Output*>(data)->scale = std::max(scale, 1);
+}
 
 // Bound at version 2: the name and description of version 4 never come.
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputScale, nullptr, nullptr};
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone, OutputIntegerScale, nullptr,
+                                            nullptr};
 
 void XdgOutputPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y)
 {
@@ -197,6 +280,11 @@ void XdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
 
 const zxdg_output_v1_listener kXdgOutputListener = {XdgOutputPosition, XdgOutputSize, XdgOutputDone, XdgOutputName,
                                                     XdgOutputDescription};
+
+std::chrono::steady_clock::time_point Deadline()
+{
+    return std::chrono::steady_clock::now() + WaylandScreen::kAnswerTime;
+}
 
 }  // namespace
 
@@ -248,11 +336,23 @@ struct WaylandScreen::Connection {
         }
     }
 
-    void Roundtrip()
+    // Takes in what the compositor has said since the last look: outputs that
+    // came or went, and what each says about itself.
+    void Update(WaylandDispatch& dispatch)
     {
-        if (wl_display_roundtrip(display) < 0) {
-            throw LostConnection();
+        if (!dispatch.Roundtrip()) {
+            throw Unanswered();
         }
+    }
+
+    LayoutPicture Picture(WaylandDispatch& dispatch)
+    {
+        Update(dispatch);
+        std::vector<ScaledPlace> places;
+        for (const Output& output : outputs) {
+            places.push_back(output.Scaled());
+        }
+        return LayoutPictureOf(places);
     }
 
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
@@ -304,8 +404,9 @@ std::unique_ptr<WaylandScreen> WaylandScreen::Connect()
     static const wl_registry_listener listener = {Connection::Global, Connection::GlobalRemove};
     wl_registry_add_listener(connection->registry, &listener, connection.get());
     // The globals, then what each output says about itself.
-    connection->Roundtrip();
-    connection->Roundtrip();
+    WaylandDispatch dispatch(connection->display, Deadline());
+    connection->Update(dispatch);
+    connection->Update(dispatch);
     return std::unique_ptr<WaylandScreen>(new WaylandScreen(std::move(connection)));
 }
 
@@ -333,13 +434,24 @@ std::string WaylandScreen::CaptureProblem()
 
 ScreenRect WaylandScreen::Layout()
 {
-    // Outputs that came or went since the last look.
-    connection_->Roundtrip();
+    WaylandDispatch dispatch(connection_->display, Deadline());
+    const LayoutPicture picture = connection_->Picture(dispatch);
+    return {0, 0, picture.width, picture.height};
+}
+
+std::optional<ScreenRect> WaylandScreen::OnOutputs(const ScreenRect& rect)
+{
+    WaylandDispatch dispatch(connection_->display, Deadline());
+    const LayoutPicture picture = connection_->Picture(dispatch);
     std::vector<ScreenRect> places;
     for (const Output& output : connection_->outputs) {
         places.push_back(output.Place());
     }
-    return LayoutOf(places);
+    const std::optional<ScreenRect> part = PartOnOutputs(rect, places);
+    if (!part) {
+        return std::nullopt;
+    }
+    return InPicture(picture, *part);
 }
 
 const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
@@ -347,63 +459,46 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
     if (const std::string problem = CaptureProblem(); !problem.empty()) {
         throw PlatformError(problem);
     }
-    layout = Layout();
-    pixels_.assign(static_cast<size_t>(layout.Width()) * static_cast<size_t>(layout.Height()), 0);
+    WaylandDispatch dispatch(connection_->display, Deadline());
+    const LayoutPicture picture = connection_->Picture(dispatch);
+    layout = {0, 0, picture.width, picture.height};
+    pixels_.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
     if (connection_->screencopy == nullptr) {
         // The portal's picture is the whole layout, perhaps at another scale.
-        const QImage picture = portal_.Take();
-        PlaceOutputPicture({picture.constBits(), WL_SHM_FORMAT_XRGB8888, picture.width(), picture.height(),
-                            static_cast<int32_t>(picture.bytesPerLine()), false},
-                           layout, layout, pixels_);
+        const QImage portalPicture = portal_.Take();
+        PlaceOutputPicture({portalPicture.constBits(), WL_SHM_FORMAT_XRGB8888, portalPicture.width(),
+                            portalPicture.height(), static_cast<int32_t>(portalPicture.bytesPerLine())},
+                           picture.layout, picture, false, pixels_);
         return pixels_;
     }
+    std::list<FrameRequest> requests;
     for (const Output& output : connection_->outputs) {
         const ScreenRect place = output.Place();
-        if (place.Width() <= 0 || place.Height() <= 0) {
-            continue;
+        if (place.Width() > 0 && place.Height() > 0) {
+            requests.emplace_back(connection_->screencopy, output);
         }
-        Frame frame;
-        zwlr_screencopy_frame_v1* request =
-            zwlr_screencopy_manager_v1_capture_output(connection_->screencopy, 0, output.output);
-        zwlr_screencopy_frame_v1_add_listener(request, &kFrameListener, &frame);
-        struct FrameRelease {
-            zwlr_screencopy_frame_v1* request;
-            ~FrameRelease() { zwlr_screencopy_frame_v1_destroy(request); }
-        } release{request};
-        // Before version 3 every buffer event has come once the compositor has answered.
-        if (connection_->screencopyVersion >= 3) {
-            while (!frame.buffersDone && !frame.failed) {
-                if (wl_display_dispatch(connection_->display) < 0) {
-                    throw LostConnection();
-                }
-            }
-        } else {
-            connection_->Roundtrip();
+    }
+    const auto allCopied = [&] {
+        bool copied = true;
+        for (FrameRequest& request : requests) {
+            copied = request.Advance(connection_->shm, connection_->screencopyVersion) && copied;
         }
-        if (frame.failed || !frame.hasShmBuffer) {
-            throw PlatformError("コンポジタが画面を渡しませんでした");
+        return copied;
+    };
+    while (!allCopied()) {
+        if (!dispatch.Next()) {
+            throw Unanswered();
         }
-        if (const std::optional<std::string> unreadable = UnreadableFormat(frame.format)) {
-            throw PlatformError(*unreadable);
-        }
-        if (frame.stride < frame.width * sizeof(uint32_t)) {
-            throw PlatformError("コンポジタが画面を渡しませんでした");
-        }
-        const auto width = static_cast<int32_t>(frame.width);
-        const auto height = static_cast<int32_t>(frame.height);
-        const ShmBuffer buffer(connection_->shm, frame.format, width, height, static_cast<int32_t>(frame.stride));
-        zwlr_screencopy_frame_v1_copy(request, buffer.Get());
-        while (!frame.ready && !frame.failed) {
-            if (wl_display_dispatch(connection_->display) < 0) {
-                throw LostConnection();
+    }
+    for (const FrameRequest& request : requests) {
+        std::vector<ScreenRect> others;
+        for (const FrameRequest& other : requests) {
+            if (&other != &request) {
+                others.push_back(other.Place());
             }
         }
-        if (frame.failed) {
-            throw PlatformError("コンポジタが画面を渡しませんでした");
-        }
-        PlaceOutputPicture({buffer.Data(), frame.format, width, height, static_cast<int32_t>(frame.stride),
-                            (frame.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0},
-                           place, layout, pixels_);
+        const bool overlapsAnother = PartOnOutputs(request.Place(), others).has_value();
+        PlaceOutputPicture(request.Picture(), request.Place(), picture, overlapsAnother, pixels_);
     }
     return pixels_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,11 +15,16 @@ namespace velmora {
 // The compositor's outputs, read through the wlr-screencopy protocol on a
 // connection of its own, or through the Screenshot portal where the
 // compositor offers no such protocol: the whole layout as one picture, as the
-// X11 root is.
+// X11 root is. The picture is at the greatest output scale, each output
+// turned upright and the others scaled up to it, so that a HiDPI output keeps
+// every pixel; rectangles are told in the picture's pixels. No call waits
+// for the compositor longer than kAnswerTime.
 class WaylandScreen {
 public:
+    static constexpr std::chrono::seconds kAnswerTime{2};
+
     // Connects to the session's compositor (WAYLAND_DISPLAY). Throws
-    // PlatformError when there is none.
+    // PlatformError when there is none or it does not answer.
     static std::unique_ptr<WaylandScreen> Connect();
     ~WaylandScreen();
     WaylandScreen(const WaylandScreen&) = delete;
@@ -27,11 +33,16 @@ public:
     // Empty when the screen can be read; otherwise why it cannot. The first
     // call needs the Qt application (it may ask the session bus for the portal).
     std::string CaptureProblem();
-    // The rectangle that holds every output, in the compositor's layout.
+    // The rectangle that holds every output: the whole picture, its top left
+    // at 0, 0. Throws PlatformError.
     ScreenRect Layout();
-    // Every output's current picture at its place in Layout(), XRGB words,
-    // black where no output is; stays valid until the next call. Throws
-    // PlatformError.
+    // The part of a rectangle of the compositor's layout (a window's) that
+    // lies on the outputs, in the picture's pixels; nullopt when no part of it
+    // does. Throws PlatformError.
+    std::optional<ScreenRect> OnOutputs(const ScreenRect& rect);
+    // Every output's current picture at its place in Layout(), XRGB words
+    // (the top byte unused), black where no output is; stays valid until the
+    // next call. The outputs are all asked at once. Throws PlatformError.
     const std::vector<uint32_t>& Capture(ScreenRect& layout);
 
 private:

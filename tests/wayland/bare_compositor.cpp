@@ -1,11 +1,15 @@
 // A Wayland compositor that offers its clients shared memory and, when asked
-// (--output WIDTHxHEIGHT), one output at 0, 0: nothing to read the screen with.
-// Prints its socket's name, then serves until it is ended. Needs XDG_RUNTIME_DIR.
+// (--output WIDTHxHEIGHT), one output at 0, 0: nothing to read the screen
+// with, or (--stalled-screencopy) wlr-screencopy whose frames never come, as
+// from a compositor that has stopped answering. Prints its socket's name, then
+// serves until it is ended. Needs XDG_RUNTIME_DIR.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include <wayland-server.h>
+
+#include "wlr-screencopy-unstable-v1-server-protocol.h"
 
 namespace {
 
@@ -19,12 +23,12 @@ int Stop(int, void*)
     return 0;
 }
 
-void ReleaseOutput(wl_client*, wl_resource* resource)
+void DestroyResource(wl_client*, wl_resource* resource)
 {
     wl_resource_destroy(resource);
 }
 
-const struct wl_output_interface kOutputRequests = {ReleaseOutput};
+const struct wl_output_interface kOutputRequests = {DestroyResource};
 
 void BindOutput(wl_client* client, void*, uint32_t version, uint32_t id)
 {
@@ -37,14 +41,48 @@ void BindOutput(wl_client* client, void*, uint32_t version, uint32_t id)
     }
 }
 
+// The copy is never made: neither ready nor failed ever comes.
+void CopyFrame(wl_client*, wl_resource*, wl_resource*) {}
+
+const struct zwlr_screencopy_frame_v1_interface kFrameRequests = {CopyFrame, DestroyResource, CopyFrame};
+
+// Nor what buffer to copy into.
+void CaptureOutput(wl_client* client, wl_resource* manager, uint32_t id, int32_t, wl_resource*)
+{
+    wl_resource* frame =
+        wl_resource_create(client, &zwlr_screencopy_frame_v1_interface, wl_resource_get_version(manager), id);
+    wl_resource_set_implementation(frame, &kFrameRequests, nullptr, nullptr);
+}
+
+void CaptureOutputRegion(wl_client* client, wl_resource* manager, uint32_t id, int32_t overlayCursor,
+                         wl_resource* output, int32_t, int32_t, int32_t, int32_t)
+{
+    CaptureOutput(client, manager, id, overlayCursor, output);
+}
+
+const struct zwlr_screencopy_manager_v1_interface kScreencopyRequests = {CaptureOutput, CaptureOutputRegion,
+                                                                          DestroyResource};
+
+void BindScreencopy(wl_client* client, void*, uint32_t version, uint32_t id)
+{
+    wl_resource* manager =
+        wl_resource_create(client, &zwlr_screencopy_manager_v1_interface, static_cast<int>(version), id);
+    wl_resource_set_implementation(manager, &kScreencopyRequests, nullptr, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--output") == 0 &&
-        std::sscanf(argv[2], "%dx%d", &outputWidth, &outputHeight) != 2) {
-        std::fprintf(stderr, "bare_compositor: --output WIDTHxHEIGHT\n");
-        return 2;
+    bool stalledScreencopy = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--stalled-screencopy") == 0) {
+            stalledScreencopy = true;
+        } else if (std::strcmp(argv[i], "--output") != 0 || i + 1 == argc ||
+                   std::sscanf(argv[++i], "%dx%d", &outputWidth, &outputHeight) != 2) {
+            std::fprintf(stderr, "bare_compositor: [--output WIDTHxHEIGHT] [--stalled-screencopy]\n");
+            return 2;
+        }
     }
     display = wl_display_create();
     if (display == nullptr || wl_display_init_shm(display) != 0) {
@@ -53,6 +91,11 @@ int main(int argc, char** argv)
     }
     if (outputWidth > 0 && wl_global_create(display, &wl_output_interface, 2, nullptr, BindOutput) == nullptr) {
         std::fprintf(stderr, "bare_compositor: cannot offer the output\n");
+        return 1;
+    }
+    if (stalledScreencopy &&
+        wl_global_create(display, &zwlr_screencopy_manager_v1_interface, 3, nullptr, BindScreencopy) == nullptr) {
+        std::fprintf(stderr, "bare_compositor: cannot offer screencopy\n");
         return 1;
     }
     const char* socket = wl_display_add_socket_auto(display);

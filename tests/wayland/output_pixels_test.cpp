@@ -1,5 +1,6 @@
 #include "platform/wayland/output_pixels.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,74 +14,181 @@ namespace {
 constexpr uint32_t kXrgb8888 = 1;
 constexpr uint32_t kXbgr8888 = 0x34324258;
 constexpr uint32_t kAbgr8888 = 0x34324241;
+constexpr uint32_t kUntouched = 0xEEEEEE;
 
-// A picture whose pixel at (x, y) is 0xYYXX, rows `padding` words longer than needed.
+enum Transform : int32_t { kNormal, k90, k180, k270, kFlipped, kFlipped90, kFlipped180, kFlipped270 };
+
+// A picture whose pixel at (x, y) is 0xYYXX, or one colour throughout; rows
+// a word longer than needed.
 struct Picture {
     std::vector<uint32_t> words;
     OutputPicture picture;
 
-    Picture(int32_t width, int32_t height, uint32_t format = kXrgb8888, bool upsideDown = false, int32_t padding = 1)
-        : words(static_cast<size_t>((width + padding) * height))
+    Picture(int32_t width, int32_t height, uint32_t format = kXrgb8888, int32_t transform = kNormal,
+            bool upsideDown = false, std::optional<uint32_t> colour = std::nullopt)
+        : words(static_cast<size_t>((width + 1) * height))
     {
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
-                words[static_cast<size_t>(y * (width + padding) + x)] = static_cast<uint32_t>(y << 8 | x);
+                words[static_cast<size_t>(y * (width + 1) + x)] = colour.value_or(static_cast<uint32_t>(y << 8 | x));
             }
         }
         picture = {reinterpret_cast<const uint8_t*>(words.data()), format, width, height,
-                   static_cast<int32_t>((width + padding) * sizeof(uint32_t)), upsideDown};
+                   static_cast<int32_t>((width + 1) * sizeof(uint32_t)), upsideDown, transform};
     }
 };
 
-std::vector<uint32_t> Placed(const OutputPicture& picture, const ScreenRect& place, const ScreenRect& layoutArea)
+LayoutPicture Unscaled(const ScreenRect& layout)
 {
-    std::vector<uint32_t> layout(static_cast<size_t>(layoutArea.Width() * layoutArea.Height()), 0xEEEEEE);
-    PlaceOutputPicture(picture, place, layoutArea, layout);
-    return layout;
+    return {layout, 1, layout.Width(), layout.Height()};
+}
+
+// The layout picture's colours, without the unused top byte.
+std::vector<uint32_t> Placed(const OutputPicture& picture, const ScreenRect& place, const LayoutPicture& layout,
+                             bool overlapsAnother = false)
+{
+    std::vector<uint32_t> words(static_cast<size_t>(layout.width * layout.height), kUntouched);
+    PlaceOutputPicture(picture, place, layout, overlapsAnother, words);
+    for (uint32_t& word : words) {
+        word &= 0xFFFFFF;
+    }
+    return words;
 }
 
 TEST(OutputPixelsTest, ThePictureLandsAtItsPlaceAndNothingElseChanges)
 {
     const Picture picture(2, 2);
     // A layout starting left of and above the origin, the output at 1, 0.
-    EXPECT_EQ(Placed(picture.picture, {1, 0, 3, 2}, {-1, -1, 3, 2}),
-              (std::vector<uint32_t>{0xEEEEEE, 0xEEEEEE, 0xEEEEEE, 0xEEEEEE,  //
-                                     0xEEEEEE, 0xEEEEEE, 0x0000, 0x0001,      //
-                                     0xEEEEEE, 0xEEEEEE, 0x0100, 0x0101}));
+    EXPECT_EQ(Placed(picture.picture, {1, 0, 3, 2}, Unscaled({-1, -1, 3, 2})),
+              (std::vector<uint32_t>{kUntouched, kUntouched, kUntouched, kUntouched,  //
+                                     kUntouched, kUntouched, 0x0000, 0x0001,          //
+                                     kUntouched, kUntouched, 0x0100, 0x0101}));
 }
 
-TEST(OutputPixelsTest, OrderFlipAndScaleAreUndone)
+TEST(OutputPixelsTest, EveryTransformIsUndoneAsWellAsTheOrderAndTheFlip)
 {
     struct Case {
         const char* what;
         Picture picture;
         ScreenRect place;
-        ScreenRect layout;
         std::vector<uint32_t> expected;
     };
+    // The output's own picture is 3 wide and 2 high:
+    //   0x000 0x001 0x002
+    //   0x100 0x101 0x102
+    // Turned clockwise by the transform's angle, then mirrored left to right
+    // for the flipped ones, it is upright.
+    constexpr ScreenRect kWide{0, 0, 3, 2};
+    constexpr ScreenRect kTall{0, 0, 2, 3};
     const Case cases[] = {
-        {"red and blue swapped", Picture(2, 1, kXbgr8888), {0, 0, 2, 1}, {0, 0, 2, 1}, {0x000000, 0x010000}},
-        {"red and blue swapped, with alpha", Picture(2, 1, kAbgr8888), {0, 0, 2, 1}, {0, 0, 2, 1}, {0x000000, 0x010000}},
-        {"rows bottom up", Picture(1, 2, kXrgb8888, true), {0, 0, 1, 2}, {0, 0, 1, 2}, {0x0100, 0x0000}},
-        // A scale-2 output: its picture has twice the pixels of its place each way.
-        {"sampled down", Picture(4, 4), {0, 0, 2, 2}, {0, 0, 2, 2}, {0x0000, 0x0002, 0x0200, 0x0202}},
-        {"cut at the layout's edge", Picture(3, 1), {0, 0, 3, 1}, {0, 0, 2, 1}, {0x0000, 0x0001}},
+        {"normal", Picture(3, 2), kWide, {0x000, 0x001, 0x002, 0x100, 0x101, 0x102}},
+        {"90", Picture(3, 2, kXrgb8888, k90), kTall, {0x100, 0x000, 0x101, 0x001, 0x102, 0x002}},
+        {"180", Picture(3, 2, kXrgb8888, k180), kWide, {0x102, 0x101, 0x100, 0x002, 0x001, 0x000}},
+        {"270", Picture(3, 2, kXrgb8888, k270), kTall, {0x002, 0x102, 0x001, 0x101, 0x000, 0x100}},
+        {"flipped", Picture(3, 2, kXrgb8888, kFlipped), kWide, {0x002, 0x001, 0x000, 0x102, 0x101, 0x100}},
+        {"flipped-90", Picture(3, 2, kXrgb8888, kFlipped90), kTall, {0x000, 0x100, 0x001, 0x101, 0x002, 0x102}},
+        {"flipped-180", Picture(3, 2, kXrgb8888, kFlipped180), kWide, {0x100, 0x101, 0x102, 0x000, 0x001, 0x002}},
+        {"flipped-270", Picture(3, 2, kXrgb8888, kFlipped270), kTall, {0x102, 0x002, 0x101, 0x001, 0x100, 0x000}},
+        {"rows bottom up", Picture(3, 2, kXrgb8888, kNormal, true), kWide, {0x100, 0x101, 0x102, 0x000, 0x001, 0x002}},
+        // The rows are put right side up first, then the picture is turned.
+        {"rows bottom up, 90", Picture(3, 2, kXrgb8888, k90, true), kTall, {0x000, 0x100, 0x001, 0x101, 0x002, 0x102}},
+        {"red and blue swapped", Picture(3, 2, kXbgr8888), kWide,
+         {0x000000, 0x010000, 0x020000, 0x000100, 0x010100, 0x020100}},
+        {"red and blue swapped, with alpha", Picture(3, 2, kAbgr8888), kWide,
+         {0x000000, 0x010000, 0x020000, 0x000100, 0x010100, 0x020100}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Placed(c.picture.picture, c.place, c.layout), c.expected) << c.what;
+        EXPECT_EQ(Placed(c.picture.picture, c.place, Unscaled(c.place)), c.expected) << c.what;
     }
 }
 
-TEST(OutputPixelsTest, ATurnedOutputAndAnUnknownFormatAreRefused)
+TEST(OutputPixelsTest, AnOutputAtTheLayoutsScaleKeepsEveryPixel)
 {
-    const Picture wide(4, 2);
-    std::vector<uint32_t> layout(8);
-    EXPECT_THROW(PlaceOutputPicture(wide.picture, {0, 0, 2, 4}, {0, 0, 2, 4}, layout), PlatformError);
+    // A scale-2 output, 2 by 2 units of the layout, in a picture at scale 2.
+    const Picture picture(4, 4);
+    std::vector<uint32_t> expected;
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 4; ++x) {
+            expected.push_back(y << 8 | x);
+        }
+    }
+    EXPECT_EQ(Placed(picture.picture, {0, 0, 2, 2}, {{0, 0, 2, 2}, 2, 4, 4}), expected);
+}
+
+TEST(OutputPixelsTest, ALowerScaleOutputIsScaledUpWithinItsPlace)
+{
+    // A scale-1 output of one colour, 2 by 2 units at 1, 0, in a picture at
+    // scale 2: its 4 by 4 pixels start 2 pixels in. Its edges blend with
+    // nothing beyond it, a quarter at the sides, as bilinear filtering does.
+    constexpr uint32_t c = 0xC0C0C0;
+    constexpr uint32_t e = 0x909090;
+    constexpr uint32_t k = 0x6C6C6C;
+    constexpr uint32_t u = kUntouched;
+    const Picture picture(2, 2, kXrgb8888, kNormal, false, c);
+    EXPECT_EQ(Placed(picture.picture, {1, 0, 3, 2}, {{0, 0, 3, 2}, 2, 6, 4}),
+              (std::vector<uint32_t>{u, u, k, e, e, k,  //
+                                     u, u, e, c, c, e,  //
+                                     u, u, e, c, c, e,  //
+                                     u, u, k, e, e, k}));
+}
+
+TEST(OutputPixelsTest, AFractionalScaleMayPutAnOutputsEdgesInsidePixels)
+{
+    struct Case {
+        const char* what;
+        Picture picture;
+        ScreenRect place;
+        LayoutPicture layout;
+        ScreenRect area;
+        bool wholePixels;
+    };
+    const Case cases[] = {
+        {"scale 1.5 output at scale 1.5", Picture(3, 3), {0, 0, 2, 2}, {{0, 0, 4, 2}, 1.5, 6, 3}, {0, 0, 3, 3}, true},
+        {"scale 1 output at scale 1.5, at an even place", Picture(2, 2), {2, 0, 4, 2}, {{0, 0, 4, 2}, 1.5, 6, 3},
+         {3, 0, 6, 3}, true},
+        {"scale 1 output at scale 1.5, at an odd place", Picture(2, 2), {1, 0, 3, 2}, {{0, 0, 4, 2}, 1.5, 6, 3},
+         {1, 0, 5, 3}, false},
+        {"turned a quarter, at scale 2", Picture(4, 2, kXrgb8888, k270), {1, 1, 2, 3}, {{0, 0, 2, 3}, 2, 4, 6},
+         {2, 2, 4, 6}, true},
+    };
+    for (const Case& c : cases) {
+        const OutputPlacement placement = PlacementOf(c.picture.picture, c.place, c.layout);
+        EXPECT_EQ(placement.area.left, c.area.left) << c.what;
+        EXPECT_EQ(placement.area.top, c.area.top) << c.what;
+        EXPECT_EQ(placement.area.right, c.area.right) << c.what;
+        EXPECT_EQ(placement.area.bottom, c.area.bottom) << c.what;
+        EXPECT_EQ(placement.wholePixels, c.wholePixels) << c.what;
+    }
+}
+
+TEST(OutputPixelsTest, AnOutputWhoseEdgeFallsInsidePixelsBlendsWithItsNeighbour)
+{
+    // Two scale-1 outputs of one colour each, side by side, at scale 1.5: in
+    // the pixel column they share the second is drawn over the first, which
+    // shows through, rather than in its place.
+    const Picture left(1, 2, kXrgb8888, kNormal, false, 0x800000);
+    const Picture right(2, 2, kXrgb8888, kNormal, false, 0x000080);
+    const LayoutPicture layout{{0, 0, 3, 2}, 1.5, 4, 3};
+    std::vector<uint32_t> words(12, 0);
+    PlaceOutputPicture(left.picture, {0, 0, 1, 2}, layout, false, words);
+    PlaceOutputPicture(right.picture, {1, 0, 3, 2}, layout, false, words);
+    // The middle row's second pixel, from 1 to 2 across the edge at 1.5.
+    const uint32_t shared = words[4 + 1];
+    EXPECT_NE(shared & 0xFF0000, 0u) << std::hex << shared;
+    EXPECT_NE(shared & 0x0000FF, 0u) << std::hex << shared;
+}
+
+TEST(OutputPixelsTest, AnUnknownFormatIsRefusedByItsCode)
+{
     EXPECT_FALSE(UnreadableFormat(kXrgb8888));
     EXPECT_FALSE(UnreadableFormat(kXbgr8888));
     const std::optional<std::string> rgb565 = UnreadableFormat(0x36314752);
     ASSERT_TRUE(rgb565);
     EXPECT_NE(rgb565->find("0x36314752"), std::string::npos) << *rgb565;
+    const Picture picture(2, 2, 0x36314752);
+    std::vector<uint32_t> words(4);
+    EXPECT_THROW(PlaceOutputPicture(picture.picture, {0, 0, 2, 2}, Unscaled({0, 0, 2, 2}), false, words),
+                 PlatformError);
 }
 
 }  // namespace

@@ -101,8 +101,18 @@ QImage SwaySession::Grim(const fs::path& folder) const
 
 std::string SwaySession::Tree() const
 {
+    return Reply("get_tree");
+}
+
+std::string SwaySession::Outputs() const
+{
+    return Reply("get_outputs");
+}
+
+std::string SwaySession::Reply(const QString& messageType) const
+{
     QProcess process;
-    Start(process, "swaymsg", {"-r", "-t", "get_tree"});
+    Start(process, "swaymsg", {"-r", "-t", messageType});
     process.waitForFinished(10000);
     return process.readAllStandardOutput().toStdString();
 }

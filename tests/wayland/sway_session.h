@@ -36,8 +36,12 @@ public:
     QImage Grim(const std::filesystem::path& folder) const;
     // The layout tree as swaymsg gives it.
     std::string Tree() const;
+    // The outputs, their modes, places, scales and transforms, as swaymsg gives them.
+    std::string Outputs() const;
 
 private:
+    std::string Reply(const QString& messageType) const;
+
     std::map<std::string, std::string> variables_;
     uid_t uid_ = 0;
     gid_t gid_ = 0;
