@@ -168,8 +168,8 @@ TEST_F(SwayOutputs, ScaledOutputsAreSavedAtTheGreatestScale)
         double scale;
         QSize size;
     };
-    // The layout stays 1280 by 800 units beside 640 by 480, each output's
-    // mode its units times its scale.
+    // The layout stays 1280 by 800 units beside 640 by 480 (but for the last),
+    // each output's mode its units times its scale.
     const Case cases[] = {
         {"both at scale 2", "resolution 2560x1600 scale 2", "resolution 1280x960 scale 2 transform normal", 2,
          {3840, 1600}},
@@ -181,6 +181,10 @@ TEST_F(SwayOutputs, ScaledOutputsAreSavedAtTheGreatestScale)
          1.5, {2880, 1200}},
         {"scale 1.5 beside scale 1", "resolution 1920x1200 scale 1.5",
          "resolution 640x480 scale 1 transform normal", 1.5, {2880, 1200}},
+        // sway makes the second output 426 by 320 units: its scale, 640 / 426,
+        // is the greatest, and no product with it is a whole number.
+        {"scale 1.5 of a mode no multiple of it", "resolution 1920x1200 scale 1.5",
+         "resolution 640x480 scale 1.5 transform normal", 640.0 / 426, {2563, 1201}},
     };
     for (const Case& c : cases) {
         outputs->Apply(QString("output HEADLESS-1 ") + c.first);
