@@ -117,9 +117,12 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
 {
     BuildDesign();
     ConnectHandlers();
+    BindHotkeys();
+    // Only now the native window, the first with the program's title: each
+    // hotkey bound above has had the window system's answer, so no window of
+    // the program, titled or shown, comes before its hotkeys work.
     winId();
     MakeFirstCaptureReady(services_.screenCapture);
-    BindHotkeys();
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }
 

@@ -40,10 +40,10 @@ class UpDown;
 class TfrmMain : public QMainWindow, public CaptureHost {
     Q_OBJECT
 public:
-    // Builds the window from its design, makes its native window (BindHotkeys
-    // runs then; its errors leave the constructor, ending the start) and loads
-    // the stored settings (FormCreate; its errors are shown and the window goes
-    // on as far as it got). The window is not shown yet.
+    // Builds the window from its design, binds the hotkeys (BindHotkeys; its
+    // errors leave the constructor, ending the start), then makes its native
+    // window and loads the stored settings (FormCreate; its errors are shown
+    // and the window goes on as far as it got). The window is not shown yet.
     explicit TfrmMain(const AppServices& services, QWidget* parent = nullptr);
     // Gives the hotkeys back before the window goes.
     ~TfrmMain() override;
@@ -156,7 +156,7 @@ public:
     void mnuAboutClick();
 
 protected:
-    // Once the native window exists: binds the hotkeys and builds their descriptions.
+    // Binds the hotkeys and builds their descriptions, before the native window exists.
     void BindHotkeys();
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -142,6 +142,7 @@ bool X11HotkeyService::Grab(const std::vector<KeyGrab>& grabs)
                      GrabModeAsync);
         }
     }
+    // The round trip also means that a press from now on comes to this client.
     if (!trap.SyncFailed()) {
         return true;
     }

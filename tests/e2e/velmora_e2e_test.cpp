@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/velmora_session.h"
+#include "tests/support/held_key.h"
 #include "tests/support/wait_until.h"
 
 // After the project's headers: Xlib's macros clash with their names.
@@ -295,6 +296,30 @@ TEST_F(VelmoraEndToEnd, WindowCapturesSaveTheWindowAsTheUserSeesIt)
             EXPECT_TRUE(AllPixelsAre(picture, kGreen));
         }
     }
+}
+
+// A person, or a script, who finds the program's window, by its title or on
+// the screen, can press its keys at once: no window of the program comes
+// before the server has given it every hotkey.
+TEST_F(VelmoraEndToEnd, ItsHotkeysAreHeldOnceAWindowOfItIsTitledAndWhenItsMainWindowShows)
+{
+    struct Hotkey {
+        XKeysym key;
+        unsigned modifiers;
+    };
+    const Hotkey defaults[] = {{XK_Print, 0}, {XK_Print, display.ModifierMaskOf(XK_Alt_L)}, {XK_F12, 0}};
+    const auto allHeld = [&] {
+        return std::all_of(std::begin(defaults), std::end(defaults), [&](const Hotkey& hotkey) {
+            return HeldByAnotherClient(display, hotkey.key, hotkey.modifiers);
+        });
+    };
+    home.WriteSettings(home.Captures(), "AfterPreview=0\n");
+    velmora = std::make_unique<VelmoraProcess>(home, display);
+    ASSERT_TRUE(velmora->WaitForTitledWindow("Velmora"));
+    EXPECT_TRUE(allHeld()) << "a window titled Velmora came before its hotkeys";
+    ASSERT_TRUE(velmora->WaitForMainWindow());
+    EXPECT_TRUE(allHeld()) << "the main window showed before its hotkeys";
+    EXPECT_TRUE(home.Messages().empty());
 }
 
 TEST_F(VelmoraEndToEnd, AKeyAnotherProgramHoldsIsReportedAndTheOthersWork)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -59,15 +60,18 @@ std::vector<Window> Children(Display* display, Window window)
     return result;
 }
 
-// The viewable client windows of a process, looked for two levels down (under
-// the window manager's frames). Its popup menus are none: they hold the
-// keyboard while they are open, so a window counted must be one the window
-// manager has taken on.
-void CollectClients(Display* display, Window window, long pid, int depth, std::vector<Window>& found)
+enum class Shown { Only, OrNot };
+
+// The client windows of a process, looked for two levels down (under the
+// window manager's frames), the viewable ones only or all. Its popup menus are
+// none: they hold the keyboard while they are open, so a window counted must
+// be one the window manager has taken on.
+void CollectClients(Display* display, Window window, long pid, Shown shown, int depth, std::vector<Window>& found)
 {
     for (Window child : Children(display, window)) {
         XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display, child, &attributes) || attributes.map_state != IsViewable) {
+        if (!XGetWindowAttributes(display, child, &attributes) ||
+            (shown == Shown::Only && attributes.map_state != IsViewable)) {
             continue;
         }
         if (WindowPid(display, child) == pid) {
@@ -75,9 +79,22 @@ void CollectClients(Display* display, Window window, long pid, int depth, std::v
                 found.push_back(child);
             }
         } else if (depth > 0) {
-            CollectClients(display, child, pid, depth - 1, found);
+            CollectClients(display, child, pid, shown, depth - 1, found);
         }
     }
+}
+
+std::string Title(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name != nullptr) {
+        title = name;
+    }
+    if (name != nullptr) {
+        XFree(name);
+    }
+    return title;
 }
 
 int WindowWidth(Display* display, Window window)
@@ -164,8 +181,21 @@ VelmoraProcess::~VelmoraProcess()
 std::vector<XWindowId> VelmoraProcess::ShownWindows() const
 {
     std::vector<Window> found;
-    CollectClients(display_.Get(), display_.Root(), static_cast<long>(process_.processId()), 2, found);
+    CollectClients(display_.Get(), display_.Root(), static_cast<long>(process_.processId()), Shown::Only, 2, found);
     return {found.begin(), found.end()};
+}
+
+bool VelmoraProcess::WaitForTitledWindow(const std::string& title, std::chrono::milliseconds deadline) const
+{
+    const auto pid = static_cast<long>(process_.processId());
+    return WaitUntil(
+        [&] {
+            std::vector<Window> found;
+            CollectClients(display_.Get(), display_.Root(), pid, Shown::OrNot, 2, found);
+            return std::any_of(found.begin(), found.end(),
+                               [&](Window window) { return Title(display_.Get(), window) == title; });
+        },
+        deadline);
 }
 
 bool VelmoraProcess::WaitForPopup(std::chrono::milliseconds deadline) const

@@ -46,7 +46,12 @@ public:
     VelmoraProcess(const VelmoraProcess&) = delete;
     VelmoraProcess& operator=(const VelmoraProcess&) = delete;
 
-    // Waits until the main window is shown; false when it never is.
+    // Waits until a top-level window of the program has the title, shown or
+    // not; false when none comes.
+    bool WaitForTitledWindow(const std::string& title,
+                             std::chrono::milliseconds deadline = std::chrono::seconds(60)) const;
+    // Waits until the main window is shown (viewable, as a person sees it);
+    // false when it never is.
     bool WaitForMainWindow(std::chrono::milliseconds deadline = std::chrono::seconds(60));
     XWindowId MainWindow() const { return mainWindow_; }
     // The program's shown top-level windows other than the main window (its boxes and dialogs).
