@@ -30,9 +30,9 @@ printf '[Setting]\nSaveFolder=%s\n' "$captures" >"$work/config/Halvane/Velmora.i
 
 XDG_CONFIG_HOME="$work/config" build/velmora 2>"$work/velmora.log" &
 velmora_pid=$!
-wait_for 20 sh -c 'xdotool search --name "^Velmora$" | grep -q .' \
+# Shown, the program holds its keys: the first press is not lost.
+main_window=$(wait_for_shown_window 20 "$velmora_pid" Velmora) \
     || { echo "Velmora did not start:" >&2; cat "$work/velmora.log" >&2; exit 1; }
-main_window=$(xdotool search --name "^Velmora$" | head -1)
 
 saved() { wait_for 10 test -s "$captures/$1"; }
 echo "PrintScreen: the whole screen"

@@ -62,7 +62,7 @@ export DBUS_SESSION_BUS_ADDRESS
 # The installed program, found on PATH as a user would start it.
 (cd / && exec env XDG_CONFIG_HOME="$work/config" velmora) 2>"$work/velmora.log" &
 velmora_pid=$!
-wait_for 30 sh -c 'xdotool search --name "^Velmora$" | grep -q .' \
+wait_for_shown_window 30 "$velmora_pid" Velmora >/dev/null \
     || fail "the installed velmora shows no main window: $(cat "$work/velmora.log")"
 xdotool key Print
 wait_for 20 test -s "$captures/capt_001.BMP" \
