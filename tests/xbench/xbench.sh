@@ -141,12 +141,18 @@ start)
     rm -rf "${dir:?}/home" "$dir/runtime" "$dir/bus-services" "$dir/icewm"
     mkdir -p "$dir"
     # -displayfd picks a free display number and reports it once the server listens.
+    # GLX only for the window managers that draw through it: the OpenGL
+    # library it loads into the server moves the server onto each processor in
+    # turn at start (learning the caches of AMD processors), which on a loaded
+    # machine takes a second or more each.
+    glx=-extension
+    case "$wm" in mutter | kwin) glx=+extension ;; esac
     exec {fd}>"$dir/displayfd"
     Xvfb -displayfd "$fd" -screen 0 "$geometry" -noreset -nolisten tcp +extension MIT-SHM +extension XTEST \
-        >"$dir/xvfb.log" 2>&1 &
+        "$glx" GLX >"$dir/xvfb.log" 2>&1 &
     echo $! >"$dir/xvfb.pid"
     exec {fd}>&-
-    wait_for 20 grep -q '[0-9]' "$dir/displayfd" || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; stop; exit 1; }
+    wait_for 60 grep -q '[0-9]' "$dir/displayfd" || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; stop; exit 1; }
     DISPLAY=":$(tr -dc '0-9' <"$dir/displayfd")"
     export DISPLAY
     export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
