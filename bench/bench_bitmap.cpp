@@ -59,5 +59,28 @@ void BM_WriteBmp(benchmark::State& state)
 }
 BENCHMARK(BM_WriteBmp)->ArgName("bits")->Arg(24)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// The same file written from the screen's rows, reduced a few at a time: what
+// a capture does when nothing else needs the bitmap.
+void BM_WriteBmpFromScreen(benchmark::State& state)
+{
+    const ColourDepth depth = DepthOf(state.range(0));
+    // Gives the file's size, and builds the colour lookup outside the timing.
+    const CaptureBitmap bitmap = ReducedFrame(state.range(0));
+    const ScreenImage image = PhotoLikeImage();
+    const std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".BMP");
+    const auto fileSize = static_cast<int64_t>(BmpHeaders(bitmap).size() + bitmap.Pixels().size());
+    for (auto _ : state) {
+        FileStream file(path.string());
+        WriteBmpFile(file, image, depth);
+        // Captures never replace a file: the name is made free again, untimed.
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize);
+}
+BENCHMARK(BM_WriteBmpFromScreen)->ArgName("bits")->Arg(24)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora

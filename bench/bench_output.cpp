@@ -55,5 +55,21 @@ void BM_SaveJpegFile(benchmark::State& state)
 }
 BENCHMARK(BM_SaveJpegFile)->Unit(benchmark::kMillisecond);
 
+// A 24-bit capture saved from the screen's rows as they lie, without a bitmap.
+void BM_SaveJpegFileFromScreen(benchmark::State& state)
+{
+    const ScreenImage image = bench::PhotoLikeImage();
+    const std::string path = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()) + ".JPG")).string();
+    for (auto _ : state) {
+        FileStream file(path);
+        SaveJpegFile(image, file);
+        // Captures never replace a file: the name is made free again, untimed.
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveJpegFileFromScreen)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora
