@@ -87,7 +87,7 @@ void SetHotkeyLabel(QLabel& label, const std::string& text)
 // which the toolkit reads from the cursor theme when the cursor is first shown;
 // the 8- and 4-bit colour lookups, milliseconds to build; the JPEG output for
 // a capture of the whole screen.
-void MakeFirstCaptureReady(ScreenCapture& screen)
+void MakeFirstCaptureReady(ScreenCapture& screen, JpegWriter& jpegWriter)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
@@ -98,7 +98,7 @@ void MakeFirstCaptureReady(ScreenCapture& screen)
     try {
         if (screen.Capabilities().CanCapture(CaptureTarget::FullScreen)) {
             const ScreenRect area = screen.ScreenArea();
-            PrepareJpegOutput(area.Width(), area.Height());
+            jpegWriter.Prepare(area.Width(), area.Height());
         }
     } catch (const PlatformError&) {
     } catch (const std::bad_alloc&) {
@@ -122,7 +122,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     // hotkey bound above has had the window system's answer, so no window of
     // the program, titled or shown, comes before its hotkeys work.
     winId();
-    MakeFirstCaptureReady(services_.screenCapture);
+    MakeFirstCaptureReady(services_.screenCapture, jpegWriter_);
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }
 
@@ -392,7 +392,8 @@ void TfrmMain::CaptureAndSave(int32_t id)
 {
     RunReportingErrors(services_.messageBoxes, [&] {
         velmora::CaptureAndSave(static_cast<CaptureTarget>(id), *this,
-                                {services_.screenCapture, services_.systemSound, services_.clipboard, flash_});
+                                {services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
+                                 bmpWriter_, jpegWriter_});
     });
 }
 

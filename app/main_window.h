@@ -8,8 +8,10 @@
 #include <QPoint>
 
 #include "app/app_services.h"
+#include "capture/bmp_file.h"
 #include "capture/caption_flash.h"
 #include "capture/capture_host.h"
+#include "capture/jpeg_file.h"
 #include "hotkeys/hotkey_dispatcher.h"
 #include "launch/file_opener.h"
 
@@ -183,6 +185,9 @@ private:
     HotkeyDispatcher dispatcher_;
     // The caption flash after each capture, which runs on while presses are handled.
     CaptionFlash flash_;
+    // The captures' file writers, whose buffers are kept from one capture to the next.
+    BmpWriter bmpWriter_;
+    JpegWriter jpegWriter_;
     std::optional<QPoint> framePositionToApply_;
     // Where the search for the next free name starts: 1 at start and after a
     // reset, the up-down's position after a click, the number after the last

@@ -70,9 +70,10 @@ void BM_WriteBmpFromScreen(benchmark::State& state)
     const std::filesystem::path path
         = std::filesystem::temp_directory_path() / ("velmora_bench_" + std::to_string(::getpid()) + ".BMP");
     const auto fileSize = static_cast<int64_t>(BmpHeaders(bitmap).size() + bitmap.Pixels().size());
+    BmpWriter writer;
     for (auto _ : state) {
         FileStream file(path.string());
-        WriteBmpFile(file, image, depth);
+        writer.Write(file, image, depth);
         // Captures never replace a file: the name is made free again, untimed.
         state.PauseTiming();
         std::filesystem::remove(path);

@@ -40,34 +40,32 @@ void BM_EncodeJpeg(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeJpeg)->Arg(24)->Arg(16)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 
-void BM_SaveJpegFile(benchmark::State& state)
+// The whole file of a capture saved again and again by one writer.
+template <class Pixels>
+void SaveJpegFiles(benchmark::State& state, const Pixels& pixels)
 {
-    const CaptureBitmap capture = PhotoLikeCapture(ColourDepth::Bits24);
     const std::string path = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()) + ".JPG")).string();
+    JpegWriter writer;
     for (auto _ : state) {
         FileStream file(path);
-        SaveJpegFile(capture, file);
+        writer.Save(pixels, file);
         // Captures never replace a file: the name is made free again, untimed.
         state.PauseTiming();
         std::filesystem::remove(path);
         state.ResumeTiming();
     }
 }
+
+void BM_SaveJpegFile(benchmark::State& state)
+{
+    SaveJpegFiles(state, PhotoLikeCapture(ColourDepth::Bits24));
+}
 BENCHMARK(BM_SaveJpegFile)->Unit(benchmark::kMillisecond);
 
 // A 24-bit capture saved from the screen's rows as they lie, without a bitmap.
 void BM_SaveJpegFileFromScreen(benchmark::State& state)
 {
-    const ScreenImage image = bench::PhotoLikeImage();
-    const std::string path = (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(::getpid()) + ".JPG")).string();
-    for (auto _ : state) {
-        FileStream file(path);
-        SaveJpegFile(image, file);
-        // Captures never replace a file: the name is made free again, untimed.
-        state.PauseTiming();
-        std::filesystem::remove(path);
-        state.ResumeTiming();
-    }
+    SaveJpegFiles(state, bench::PhotoLikeImage());
 }
 BENCHMARK(BM_SaveJpegFileFromScreen)->Unit(benchmark::kMillisecond);
 

@@ -18,14 +18,6 @@ constexpr uint32_t kBlueMask16 = 0x001F;
 // enough that the calls cost nothing next to the copy.
 constexpr size_t kRowChunkBytes = size_t{256} << 10;
 
-// Kept from one capture to the next, so that no capture pays for fresh pages
-// and the heap does not move around a block freed after each.
-std::vector<uint8_t>& KeptChunk()
-{
-    static std::vector<uint8_t> chunk;
-    return chunk;
-}
-
 size_t StrideOf(ColourDepth depth, int32_t width)
 {
     return (static_cast<size_t>(width) * static_cast<size_t>(BitsPerPixel(depth)) + 31) / 32 * 4;
@@ -108,7 +100,7 @@ std::string WriteBmpFile(FileStream& file, const CaptureBitmap& bitmap)
     return file.Commit();
 }
 
-std::string WriteBmpFile(FileStream& file, const ScreenImage& screen, ColourDepth depth)
+std::string BmpWriter::Write(FileStream& file, const ScreenImage& screen, ColourDepth depth)
 {
     if (screen.pixels != nullptr && screen.width > 0 && screen.height > 0) {
         file.Write(BmpHeaders(depth, screen.width, screen.height));
@@ -117,16 +109,15 @@ std::string WriteBmpFile(FileStream& file, const ScreenImage& screen, ColourDept
         const size_t chunkRows = std::clamp<size_t>(kRowChunkBytes / stride, 1, static_cast<size_t>(screen.height));
         // Zeroed once a capture: the reduction leaves the padding (and at 4 bits
         // the low half of an odd row's last byte) as it finds it.
-        std::vector<uint8_t>& chunk = KeptChunk();
-        chunk.assign(chunkRows * stride, 0);
+        chunk_.assign(chunkRows * stride, 0);
         int32_t nextRow = screen.height - 1;  // the file starts with the bottom row
         while (nextRow >= 0) {
             const auto rows = static_cast<int32_t>(std::min(chunkRows, static_cast<size_t>(nextRow) + 1));
             for (int32_t i = 0; i < rows; ++i, --nextRow) {
                 reducer.Reduce(screen.pixels + static_cast<ptrdiff_t>(nextRow) * screen.bytesPerLine,
-                    chunk.data() + static_cast<size_t>(i) * stride, screen.width);
+                    chunk_.data() + static_cast<size_t>(i) * stride, screen.width);
             }
-            file.Write({chunk.data(), static_cast<size_t>(rows) * stride});
+            file.Write({chunk_.data(), static_cast<size_t>(rows) * stride});
         }
     }
     return file.Commit();

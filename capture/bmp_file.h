@@ -21,9 +21,19 @@ std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height
 // the file cannot be written or named.
 std::string WriteBmpFile(FileStream& file, const CaptureBitmap& bitmap);
 
-// Writes the same file as a bitmap of the screen's size at that depth copied
-// from the screen, without making that bitmap: rows are reduced a few at a time
-// into a small buffer and written from there. Returns and throws as above.
-std::string WriteBmpFile(FileStream& file, const ScreenImage& screen, ColourDepth depth);
+// Writes BMP files straight from the screen. Its buffer is kept from one
+// capture to the next, so that no capture pays for fresh pages and the heap does
+// not move around a block freed after each.
+class BmpWriter {
+public:
+    // Writes the same file as a bitmap of the screen's size at that depth copied
+    // from the screen, without making that bitmap: rows are reduced a few at a
+    // time into the buffer and written from there. Returns and throws as
+    // WriteBmpFile.
+    std::string Write(FileStream& file, const ScreenImage& screen, ColourDepth depth);
+
+private:
+    std::vector<uint8_t> chunk_;
+};
 
 }  // namespace velmora

@@ -84,16 +84,17 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     std::optional<CaptureBitmap> bitmap;
     std::string path;
     if (SavesScreenAsJpeg(host, depth, pixels, copyClip)) {
-        path = SaveJpegFile(pixels, file);
+        path = services.jpegWriter.Save(pixels, file);
     } else if (SavesScreenAsBmp(host, area, pixels, copyClip)) {
-        path = WriteBmpFile(file, pixels, depth);
+        path = services.bmpWriter.Write(file, pixels, depth);
     } else {
         bitmap.emplace();
         bitmap->SetPixelFormat(depth);
         bitmap->SetWidth(area.Width());
         bitmap->SetHeight(area.Height());
         bitmap->CopyFromScreen(pixels);
-        path = host.FileFormatIndex() == kJpgFormatIndex ? SaveJpegFile(*bitmap, file) : WriteBmpFile(file, *bitmap);
+        path = host.FileFormatIndex() == kJpgFormatIndex ? services.jpegWriter.Save(*bitmap, file)
+                                                         : WriteBmpFile(file, *bitmap);
     }
     // The file is saved: from here on its name counts as used.
     host.SetLastSaveFileText(next.names.Name(number));

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "capture/bmp_file.h"
 #include "capture/caption_flash.h"
 #include "capture/capture_host.h"
 #include "capture/capture_target.h"
+#include "capture/jpeg_file.h"
 #include "platform/clipboard.h"
 #include "platform/screen_capture.h"
 #include "platform/system_sound.h"
@@ -16,6 +18,9 @@ struct CaptureServices {
     SystemSound& sound;
     Clipboard& clipboard;
     CaptionFlash& flash;
+    // Kept from one capture to the next with their buffers.
+    BmpWriter& bmpWriter;
+    JpegWriter& jpegWriter;
 };
 
 // One press of a capture hotkey: grabs the target at the chosen depth, saves it

@@ -47,6 +47,18 @@ std::string JpegErrorMessage(int messageCode)
     return "JPEG エラー #" + std::to_string(messageCode);
 }
 
+namespace {
+
+void CompressOrThrow(const JpegCompressJob& job, JpegMemoryOutput& output)
+{
+    const int messageCode = CompressJpeg(job, output);
+    if (messageCode != 0) {
+        throw PlatformError(JpegErrorMessage(messageCode));
+    }
+}
+
+}  // namespace
+
 EncodedJpeg EncodedJpeg::Compress(const JpegCompressJob& job)
 {
     EncodedJpeg jpeg;
@@ -55,10 +67,7 @@ EncodedJpeg EncodedJpeg::Compress(const JpegCompressJob& job)
     JpegMemoryOutput output{jpeg.initialBuffer_.get(), initialSize};
     // A buffer the library grew into on the way is lost if it then stops on an
     // error; only running out of memory does that after the first bytes.
-    const int messageCode = CompressJpeg(job, output);
-    if (messageCode != 0) {
-        throw PlatformError(JpegErrorMessage(messageCode));
-    }
+    CompressOrThrow(job, output);
     if (output.buffer != jpeg.initialBuffer_.get()) {
         jpeg.grownBuffer_.reset(output.buffer);
         jpeg.initialBuffer_.reset();
@@ -94,71 +103,56 @@ void WithJob(const ScreenImage& screen, Compress&& compress)
     compress(JpegCompressJob{screen.width, screen.height, ScreenRow, &screen, nullptr, JpegRowLayout::Bgrx});
 }
 
-struct MallocFree {
-    void operator()(unsigned char* buffer) const { std::free(buffer); }
-};
+}  // namespace
 
-// The output buffer of saved captures, kept from one to the next: captures of
-// one size need about the same room, so none pays for fresh pages, and the
-// heap does not fragment around a block of megabytes freed after each.
-struct KeptOutput {
-    std::unique_ptr<unsigned char, MallocFree> buffer;
-    size_t capacity = 0;
-};
-
-KeptOutput& SavedCaptureOutput()
+void JpegWriter::Reserve(int32_t width, int32_t height)
 {
-    static KeptOutput kept;
-    return kept;
-}
-
-// The kept output with room for a capture of the size.
-KeptOutput& OutputFor(int32_t width, int32_t height)
-{
-    KeptOutput& kept = SavedCaptureOutput();
     const size_t wanted = InitialBufferSize(width, height);
-    if (kept.capacity < wanted) {
-        kept.buffer.reset();
-        kept.capacity = 0;
-        kept.buffer.reset(static_cast<unsigned char*>(std::malloc(wanted)));
-        if (!kept.buffer) {
+    if (capacity_ < wanted) {
+        output_.reset();
+        capacity_ = 0;
+        output_.reset(static_cast<unsigned char*>(std::malloc(wanted)));
+        if (!output_) {
             throw std::bad_alloc();
         }
-        kept.capacity = wanted;
+        capacity_ = wanted;
     }
-    return kept;
 }
 
-// The compressed file, valid until the next call.
-std::span<const uint8_t> CompressIntoKeptOutput(const JpegCompressJob& job)
+std::span<const uint8_t> JpegWriter::Compress(const JpegCompressJob& job)
 {
-    KeptOutput& kept = OutputFor(job.width, job.height);
-    JpegMemoryOutput output{kept.buffer.get(), kept.capacity};
-    const int messageCode = CompressJpeg(job, output);
-    if (messageCode != 0) {
-        throw PlatformError(JpegErrorMessage(messageCode));
-    }
-    if (output.buffer != kept.buffer.get()) {
+    Reserve(job.width, job.height);
+    JpegMemoryOutput output{output_.get(), capacity_};
+    CompressOrThrow(job, output);
+    if (output.buffer != output_.get()) {
         // The library moved to a larger buffer of its own, at least this long.
-        kept.buffer.reset(output.buffer);
-        kept.capacity = output.size;
+        output_.reset(output.buffer);
+        capacity_ = output.size;
     }
     return {output.buffer, output.size};
 }
 
 template <class Pixels>
-std::string SaveEncoded(const Pixels& pixels, FileStream& file)
+std::string JpegWriter::SaveEncoded(const Pixels& pixels, FileStream& file)
 {
-    WithJob(pixels, [&](const JpegCompressJob& job) { file.Write(CompressIntoKeptOutput(job)); });
+    WithJob(pixels, [&](const JpegCompressJob& job) { file.Write(Compress(job)); });
     return file.Commit();
 }
 
-}  // namespace
-
-void PrepareJpegOutput(int32_t width, int32_t height)
+std::string JpegWriter::Save(const CaptureBitmap& bitmap, FileStream& file)
 {
-    KeptOutput& kept = OutputFor(width, height);
-    std::memset(kept.buffer.get(), 0, kept.capacity);
+    return SaveEncoded(bitmap, file);
+}
+
+std::string JpegWriter::Save(const ScreenImage& screen, FileStream& file)
+{
+    return SaveEncoded(screen, file);
+}
+
+void JpegWriter::Prepare(int32_t width, int32_t height)
+{
+    Reserve(width, height);
+    std::memset(output_.get(), 0, capacity_);
 }
 
 EncodedJpeg EncodeJpeg(const CaptureBitmap& bitmap)
@@ -179,16 +173,6 @@ EncodedJpeg EncodeJpeg(const ScreenImage& screen)
     EncodedJpeg jpeg;
     WithJob(screen, [&](const JpegCompressJob& job) { jpeg = EncodedJpeg::Compress(job); });
     return jpeg;
-}
-
-std::string SaveJpegFile(const CaptureBitmap& bitmap, FileStream& file)
-{
-    return SaveEncoded(bitmap, file);
-}
-
-std::string SaveJpegFile(const ScreenImage& screen, FileStream& file)
-{
-    return SaveEncoded(screen, file);
 }
 
 }  // namespace velmora

@@ -221,6 +221,9 @@ TEST_F(BmpFile, WrittenStraightFromTheScreenItIsTheFileOfTheBitmapCopiedFromIt)
         int32_t width;
         int32_t height;
     } sizes[] = {{1001, 300}, {7, 3}, {1, 1}};
+    // One writer for them all: what its buffer keeps from a larger capture
+    // must not show in a smaller one.
+    BmpWriter writer;
     for (const auto& size : sizes) {
         std::vector<Colour> pixels;
         for (int32_t y = 0; y < size.height; ++y) {
@@ -235,13 +238,13 @@ TEST_F(BmpFile, WrittenStraightFromTheScreenItIsTheFileOfTheBitmapCopiedFromIt)
             CaptureBitmap bitmap = MakeBitmap(depth, size.width, size.height);
             bitmap.CopyFromScreen(frame.Image());
             FileStream direct(PathOf("direct.BMP"));
-            ASSERT_EQ(WriteBmpFile(direct, frame.Image(), depth), PathOf("direct.BMP"));
+            ASSERT_EQ(writer.Write(direct, frame.Image(), depth), PathOf("direct.BMP"));
             ASSERT_EQ(ReadFile(PathOf("direct.BMP")), Saved(bitmap));
             std::filesystem::remove(PathOf("direct.BMP"));
         }
     }
     FileStream empty(PathOf("empty.BMP"));
-    WriteBmpFile(empty, ScreenImage{}, ColourDepth::Bits24);
+    writer.Write(empty, ScreenImage{}, ColourDepth::Bits24);
     EXPECT_TRUE(std::filesystem::exists(PathOf("empty.BMP")));
     EXPECT_TRUE(ReadFile(PathOf("empty.BMP")).empty());
 }

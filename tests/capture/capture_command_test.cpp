@@ -126,7 +126,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void Capture(CaptureTarget target) { CaptureAndSave(target, host, {screen, sound, clipboard, flash}); }
+    void Capture(CaptureTarget target)
+    {
+        CaptureAndSave(target, host, {screen, sound, clipboard, flash, bmpWriter, jpegWriter});
+    }
 
     // Runs the event loop until the flash has ended; the deadline only bounds a failure.
     void WaitOutFlash()
@@ -162,6 +165,8 @@ protected:
     RecordingClipboard clipboard;
     fakes::FakeWindowAttention attention;
     CaptionFlash flash{attention, mainWindow};
+    BmpWriter bmpWriter;
+    JpegWriter jpegWriter;
     FakeHost host;
     std::filesystem::path folder_;
 };

@@ -50,7 +50,7 @@ TEST(JpegFile, IsABaselineJfifFileAtQuality90)
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
     FileStream saved(path);
-    EXPECT_EQ(SaveJpegFile(MakeCapture(ColourDepth::Bits24, 40, 24, [](int32_t x, int32_t) { return x < 20 ? 0xFF0000u : 0x0000FFu; }), saved), path);
+    EXPECT_EQ(JpegWriter().Save(MakeCapture(ColourDepth::Bits24, 40, 24, [](int32_t x, int32_t) { return x < 20 ? 0xFF0000u : 0x0000FFu; }), saved), path);
 
     const std::vector<uint8_t> file = ReadBytes(path);
     const std::vector<uint8_t> start = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46,
@@ -85,7 +85,7 @@ TEST(JpegFile, EmptyCaptureGivesAnEmptyFile)
     empty.SetWidth(640);
 
     FileStream saved(path);
-    SaveJpegFile(empty, saved);
+    JpegWriter().Save(empty, saved);
 
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
@@ -98,7 +98,7 @@ TEST(JpegFile, SixteenColourCaptureKeepsItsTableColoursTopRowFirst)
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
     FileStream saved(path);
-    SaveJpegFile(MakeCapture(ColourDepth::Bits4, 64, 64, [&](int32_t x, int32_t y) { return kSixteenColours[block(x, y)]; }), saved);
+    JpegWriter().Save(MakeCapture(ColourDepth::Bits4, 64, 64, [&](int32_t x, int32_t y) { return kSixteenColours[block(x, y)]; }), saved);
 
     const QImage decoded = DecodeWithQt(ReadBytes(path));
     ASSERT_EQ(decoded.size(), QSize(64, 64));
@@ -117,7 +117,7 @@ TEST(JpegFile, SixteenBitCaptureShowsTheColoursTheDepthLeft)
     TemporaryFolder folder;
     const std::string path = folder.File("capt_001.JPG");
     FileStream saved(path);
-    SaveJpegFile(MakeCapture(ColourDepth::Bits16, 32, 32, [](int32_t, int32_t) { return 0x0F0F0Fu; }), saved);
+    JpegWriter().Save(MakeCapture(ColourDepth::Bits16, 32, 32, [](int32_t, int32_t) { return 0x0F0F0Fu; }), saved);
 
     const QImage decoded = DecodeWithQt(ReadBytes(path));
     ASSERT_EQ(decoded.size(), QSize(32, 32));
@@ -136,7 +136,7 @@ TEST(JpegFile, EncoderErrorLeavesNothing)
 
     try {
         FileStream saved(path);
-        SaveJpegFile(tooWide, saved);
+        JpegWriter().Save(tooWide, saved);
         FAIL() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_STREQ(error.what(), ("JPEG エラー #" + std::to_string(JERR_IMAGE_TOO_BIG)).c_str());
@@ -155,7 +155,7 @@ TEST(JpegFile, FailuresOfTheFileItself)
     for (const std::string& path : {missingFolder, taken}) {
         try {
             FileStream saved(path);
-            SaveJpegFile(capture, saved);
+            JpegWriter().Save(capture, saved);
             ADD_FAILURE() << path << ": no error";
         } catch (const PlatformError& error) {
             EXPECT_EQ(error.what(), "ファイル " + path + " を作成できません");
@@ -177,6 +177,40 @@ TEST(JpegFile, EncodesALargeBusyCaptureBeyondTheFirstBuffer)
     EXPECT_GT(jpeg.Bytes().size(), 16384u + 300u * 200u / 2u);
     const std::vector<uint8_t> bytes(jpeg.Bytes().begin(), jpeg.Bytes().end());
     EXPECT_EQ(DecodeWithQt(bytes).size(), QSize(300, 200));
+}
+
+TEST(JpegFile, OneWriterSavesEachCaptureAsIfItWereItsFirst)
+{
+    uint32_t state = 777;
+    const CaptureBitmap noise = MakeCapture(ColourDepth::Bits24, 300, 200, [&](int32_t, int32_t) {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    });
+    const CaptureBitmap small = MakeCapture(ColourDepth::Bits8, 16, 16, [](int32_t x, int32_t) { return x * 0x0F0F0Fu; });
+    CaptureBitmap tooWide;
+    tooWide.SetPixelFormat(ColourDepth::Bits24);
+    tooWide.SetWidth(65536);
+    tooWide.SetHeight(1);
+    TemporaryFolder folder;
+    const std::string path = folder.File("capt_001.JPG");
+    JpegWriter writer;
+    const auto expectSavedAsAlone = [&](const CaptureBitmap& capture, const char* what) {
+        FileStream file(path);
+        writer.Save(capture, file);
+        const EncodedJpeg alone = EncodeJpeg(capture);
+        EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(alone.Bytes().begin(), alone.Bytes().end())) << what;
+        std::filesystem::remove(path);
+    };
+
+    writer.Prepare(8, 8);
+    expectSavedAsAlone(noise, "outgrowing the buffer made ready");
+    expectSavedAsAlone(small, "in the buffer the library grew");
+    expectSavedAsAlone(noise, "again");
+    {
+        FileStream file(path);
+        EXPECT_THROW(writer.Save(tooWide, file), PlatformError);
+    }
+    expectSavedAsAlone(small, "after a failure");
 }
 
 // The library fed plain red, green, blue rows at the program's settings.

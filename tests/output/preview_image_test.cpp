@@ -77,7 +77,7 @@ TEST_F(PreviewImageTest, JpegIsShownDecoded)
 {
     const std::string path = folder_.File("capt_001.JPG");
     FileStream saved(path);
-    SaveJpegFile(Plain(64, 32, 0x2060C0), saved);
+    JpegWriter().Save(Plain(64, 32, 0x2060C0), saved);
     preview_.LoadFromFile(path);
     const QRgb centre = Shown().pixel(290, 165);
     EXPECT_NEAR(qRed(centre), 0x20, 4);

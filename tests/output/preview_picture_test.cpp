@@ -32,7 +32,7 @@ protected:
     {
         const std::string path = folder_.File(name);
         FileStream saved(path);
-        SaveJpegFile(Capture(), saved);
+        JpegWriter().Save(Capture(), saved);
         return path;
     }
 
