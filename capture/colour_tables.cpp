@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/system_palette.h"
+
 namespace velmora {
 
 namespace {
@@ -11,12 +13,17 @@ constexpr PaletteEntry Rgb(uint8_t red, uint8_t green, uint8_t blue)
     return PaletteEntry{blue, green, red, 0};
 }
 
-constexpr std::array<PaletteEntry, 16> kSixteenColours = {
-    Rgb(0x00, 0x00, 0x00), Rgb(0x80, 0x00, 0x00), Rgb(0x00, 0x80, 0x00), Rgb(0x80, 0x80, 0x00),
-    Rgb(0x00, 0x00, 0x80), Rgb(0x80, 0x00, 0x80), Rgb(0x00, 0x80, 0x80), Rgb(0x80, 0x80, 0x80),
-    Rgb(0xC0, 0xC0, 0xC0), Rgb(0xFF, 0x00, 0x00), Rgb(0x00, 0xFF, 0x00), Rgb(0xFF, 0xFF, 0x00),
-    Rgb(0x00, 0x00, 0xFF), Rgb(0xFF, 0x00, 0xFF), Rgb(0x00, 0xFF, 0xFF), Rgb(0xFF, 0xFF, 0xFF),
-};
+constexpr std::array<PaletteEntry, 16> MakeSixteenColours()
+{
+    std::array<PaletteEntry, 16> table{};
+    for (size_t entry = 0; entry < table.size(); ++entry) {
+        const uint32_t rgb = kSystemPalette[entry];
+        table[entry] = Rgb(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+    }
+    return table;
+}
+
+constexpr std::array<PaletteEntry, 16> kSixteenColours = MakeSixteenColours();
 
 // Spread evenly over the gaps between the greys of the sixteen colours and the
 // cube (00 33 66 80 99 C0 CC FF), none of them closer than 6 levels to those.

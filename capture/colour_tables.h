@@ -7,9 +7,8 @@
 
 namespace velmora {
 
-// The colour table of 4-bit captures, in this order: black, maroon, green,
-// olive, navy, purple, teal, grey, silver, red, lime, yellow, blue, fuchsia,
-// aqua, white.
+// The colour table of 4-bit captures: the system palette's sixteen colours,
+// in its order (platform/system_palette.h).
 std::span<const PaletteEntry, 16> SixteenColourTable();
 
 // The colour table of 8-bit captures ("halftone"), fixed and the same for every

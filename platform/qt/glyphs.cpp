@@ -5,22 +5,14 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "platform/qt/system_colour.h"
+
 namespace velmora {
 
 namespace {
 
-// Colours of the 16-colour system palette the glyphs are drawn in.
-const QColor Black(0, 0, 0);
-const QColor DarkYellow(128, 128, 0);
-const QColor Yellow(255, 255, 0);
-const QColor DarkGreen(0, 128, 0);
-const QColor DarkRed(128, 0, 0);
-const QColor Red(255, 0, 0);
-const QColor Grey(128, 128, 128);
-const QColor White(255, 255, 255);
-
-// Draws one glyph; every colour goes through `ink` so that the same drawing
-// gives the coloured and the greyed image.
+// Draws one glyph in colours of the system palette; every colour goes through
+// `Ink` or `Fill` so that the same drawing gives the coloured and the greyed image.
 class GlyphPainter {
 public:
     GlyphPainter(QPainter& painter, bool greyed) : painter_(painter), greyed_(greyed) {}
@@ -51,10 +43,12 @@ public:
     }
 
 private:
-    QColor Ink(const QColor& colour) const { return greyed_ ? Grey : colour; }
-    QColor Fill(const QColor& colour) const { return greyed_ ? QColor(Qt::transparent) : colour; }
+    using enum SystemColour;
 
-    void Polygon(const QPolygonF& shape, const QColor& fill, const QColor& outline)
+    QColor Ink(SystemColour colour) const { return QColorOf(greyed_ ? Grey : colour); }
+    QColor Fill(SystemColour colour) const { return greyed_ ? QColor(Qt::transparent) : QColorOf(colour); }
+
+    void Polygon(const QPolygonF& shape, SystemColour fill, SystemColour outline)
     {
         painter_.setBrush(Fill(fill));
         painter_.setPen(QPen(Ink(outline), 1.0));
@@ -64,7 +58,7 @@ private:
     void PaintFolder(bool opened)
     {
         const QPolygonF back({{1.5, 3.5}, {6.5, 3.5}, {7.5, 4.5}, {13.5, 4.5}, {13.5, 13.5}, {1.5, 13.5}});
-        Polygon(back, DarkYellow, Black);
+        Polygon(back, Olive, Black);
         if (opened) {
             const QPolygonF lid({{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}});
             Polygon(lid, Yellow, Black);
@@ -89,18 +83,18 @@ private:
         painter_.setBrush(Fill(White));
         painter_.setPen(QPen(Ink(Black), 1.0));
         painter_.drawRect(QRectF(5.5, 1.5, 8, 13));
-        Polygon(QPolygonF({{5.5, 1.5}, {10.5, 3.5}, {10.5, 15.5}, {5.5, 14.5}}), DarkRed, Black);
+        Polygon(QPolygonF({{5.5, 1.5}, {10.5, 3.5}, {10.5, 15.5}, {5.5, 14.5}}), Maroon, Black);
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(Ink(Yellow));
         painter_.drawRect(QRectF(8, 8, 2, 2));
         // An arrow leaving through the door.
-        painter_.setBrush(Ink(DarkGreen));
+        painter_.setBrush(Ink(Green));
         painter_.drawPolygon(QPolygonF({{0, 7}, {3, 7}, {3, 5}, {6, 8}, {3, 11}, {3, 9}, {0, 9}}));
     }
 
     void PaintCheck()
     {
-        QPen pen(Ink(DarkGreen), 2.5);
+        QPen pen(Ink(Green), 2.5);
         pen.setCapStyle(Qt::SquareCap);
         pen.setJoinStyle(Qt::MiterJoin);
         painter_.setPen(pen);
@@ -144,7 +138,7 @@ QPixmap GlyphPixmap(Glyph glyph, bool greyed)
             shape.setRenderHint(QPainter::Antialiasing);
             GlyphPainter(shape, true).Paint(glyph);
             shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            shape.fillRect(highlight.rect(), White);
+            shape.fillRect(highlight.rect(), QColorOf(SystemColour::White));
         }
         painter.drawImage(0, 0, highlight);
         painter.restore();
