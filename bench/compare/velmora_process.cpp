@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/x_property.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -38,25 +40,6 @@ void WriteSettings(const std::filesystem::path& home, const std::filesystem::pat
     std::ofstream out(folder / "Velmora.ini");
     out << "[Setting]\nSaveFolder=" << saveFolder.string() << "\nPixelFormat=" << pixelFormat
         << "\nFileType=" << fileType << "\nAfterPreview=" << (preview ? -1 : 0) << "\n";
-}
-
-std::vector<unsigned long> WindowList(Display* display, Window window, const char* name, Atom type)
-{
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actualType,
-            &format, &count, &remaining, &data) == Success && actualType == type && format == 32 && data != nullptr) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        values.assign(items, items + count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return values;
 }
 
 bool Urgent(Display* display, Window window)
@@ -169,9 +152,10 @@ double VelmoraProcess::TimedCapture(Display* display)
 
 Window VelmoraProcess::MainWindow(Display* display) const
 {
-    for (unsigned long client : WindowList(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
-        const std::vector<unsigned long> pid = WindowList(display, client, "_NET_WM_PID", XA_CARDINAL);
-        if (!pid.empty() && static_cast<pid_t>(pid.front()) == pid_) {
+    const auto clients = test_support::WindowProperty32(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+    for (unsigned long client : clients) {
+        const unsigned long pid = test_support::WindowProperty32Item(display, client, "_NET_WM_PID", XA_CARDINAL);
+        if (pid != 0 && static_cast<pid_t>(pid) == pid_) {
             return client;
         }
     }

@@ -15,6 +15,7 @@
 #include "tests/e2e/velmora_session.h"
 #include "tests/support/held_key.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/x_property.h"
 
 // After the project's headers: Xlib's macros clash with their names.
 #include <X11/Xatom.h>
@@ -71,21 +72,7 @@ bool AllPixelsAre(const QImage& image, uint32_t rgb)
 // The window that a window property names, or 0.
 unsigned long WindowNamedBy(Display* display, Window window, const char* property)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    unsigned long named = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
-        named = *reinterpret_cast<const unsigned long*>(data);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return named;
+    return WindowProperty32Item(display, window, property, XA_WINDOW);
 }
 
 // A window manager that has gone takes its check window with it.

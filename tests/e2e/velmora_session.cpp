@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 
 #include "tests/support/wait_until.h"
+#include "tests/support/x_property.h"
 
 // After the project's headers: Xlib's macros clash with their names.
 #include <X11/Xatom.h>
@@ -27,21 +28,7 @@ constexpr int kMainWindowWidth = 584;
 
 long WindowPid(Display* display, Window window)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    long pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &remaining, &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 1 && data != nullptr) {
-        pid = *reinterpret_cast<const long*>(data);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return pid;
+    return static_cast<long>(WindowProperty32Item(display, window, "_NET_WM_PID", XA_CARDINAL));
 }
 
 std::vector<Window> Children(Display* display, Window window)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tests/support/wait_until.h"
+#include "tests/support/x_property.h"
 
 // After the project's headers: Xlib's macros clash with their names.
 #include <X11/XKBlib.h>
@@ -15,43 +16,6 @@
 
 namespace velmora::test_support {
 namespace {
-
-bool HasProperty(Display* display, Window window, const char* name)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 0, False,
-                                          AnyPropertyType, &type, &format, &count, &remaining, &data);
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return status == Success && type != None;
-}
-
-// The items of a format-32 property of the type, or nothing when it is unset or of another type.
-std::vector<unsigned long> LongList(Display* display, Window window, const char* name, Atom expectedType)
-{
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, expectedType, &type,
-                           &format, &count, &remaining, &data) == Success &&
-        type == expectedType && format == 32 && data != nullptr) {
-        // Format-32 data comes as an array of long, whatever long's size.
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
-    }
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return items;
-}
 
 Window ParentOf(Display* display, Window window)
 {
@@ -220,9 +184,9 @@ void TestDisplay::WaitUntilShown(XWindowId window, const std::string& title, uin
         [&] {
             XWindowAttributes attributes;
             return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
-                   HasProperty(display_, window, "WM_STATE") &&
+                   HasWindowProperty(display_, window, "WM_STATE") &&
                    (!framed || (ParentOf(display_, window) != Root() &&
-                                HasProperty(display_, window, "_NET_FRAME_EXTENTS")));
+                                HasWindowProperty(display_, window, "_NET_FRAME_EXTENTS")));
         },
         std::chrono::seconds(10));
     if (!managed) {
@@ -255,32 +219,16 @@ void TestDisplay::DestroyWindow(XWindowId window)
 
 bool TestDisplay::Activate(XWindowId window)
 {
-    const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-    XEvent message{};
+        XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window;
-    message.xclient.message_type = active;
+    message.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     message.xclient.format = 32;
     message.xclient.data.l[0] = 2;  // from a pager: the window manager obeys at once
     XSendEvent(display_, Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XSync(display_, False);
-    return WaitUntil([&] {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long remaining = 0;
-        unsigned char* data = nullptr;
-        bool isActive = false;
-        if (XGetWindowProperty(display_, Root(), active, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining,
-                               &data) == Success &&
-            count == 1 && data != nullptr) {
-            isActive = *reinterpret_cast<const unsigned long*>(data) == window;
-        }
-        if (data != nullptr) {
-            XFree(data);
-        }
-        return isActive;
-    });
+    return WaitUntil(
+        [&] { return WindowProperty32Item(display_, Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW) == window; });
 }
 
 ScreenRect TestDisplay::ClientRect(XWindowId window) const
@@ -290,7 +238,7 @@ ScreenRect TestDisplay::ClientRect(XWindowId window) const
 
 ScreenRect TestDisplay::DecoratedRect(XWindowId window) const
 {
-    const std::vector<unsigned long> extents = LongList(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const std::vector<unsigned long> extents = WindowProperty32(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (extents.size() != 4) {
         throw std::runtime_error("the window manager did not set _NET_FRAME_EXTENTS");
     }
@@ -322,7 +270,7 @@ bool TestDisplay::IsUrgent(XWindowId window) const
 
 bool TestDisplay::DemandsAttention(XWindowId window) const
 {
-    const std::vector<unsigned long> states = LongList(display_, window, "_NET_WM_STATE", XA_ATOM);
+    const std::vector<unsigned long> states = WindowProperty32(display_, window, "_NET_WM_STATE", XA_ATOM);
     return std::ranges::find(states, XInternAtom(display_, "_NET_WM_STATE_DEMANDS_ATTENTION", False)) !=
            states.end();
 }
