@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform_error.h"
+#include "tests/fakes/fake_clipboard.h"
+#include "tests/fakes/fake_screen_capture.h"
+#include "tests/fakes/fake_system_sound.h"
 #include "tests/fakes/fake_window_attention.h"
 #include "tests/support/offscreen_application.h"
 
@@ -24,56 +26,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A screen of 8 x 6 pixels of one colour, pure blue unless told otherwise.
-class FakeScreen : public ScreenCapture {
-public:
-    FakeScreen() : pixels_(8 * 6, 0x000000FFu) {}
-
-    void Fill(uint32_t rgb) { pixels_.assign(pixels_.size(), rgb); }
-
-    CaptureCapabilities Capabilities() override { return capabilities; }
-    ScreenRect ScreenArea() override { return {0, 0, 8, 6}; }
-    std::optional<Screenshot> Capture(CaptureTarget target) override
-    {
-        ++captures;
-        const std::optional<ScreenRect> area = target == CaptureTarget::FullScreen ? ScreenArea()
-                                             : target == CaptureTarget::ActiveWindow ? activeRect
-                                                                                     : std::nullopt;
-        if (!area) {
-            return std::nullopt;
-        }
-        busyAtCapture = busy != nullptr && *busy;
-        ScreenImage image;
-        image.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
-        image.width = area->Width();
-        image.height = area->Height();
-        image.bytesPerLine = 8 * 4;
-        return Screenshot{*area, image};
-    }
-
-    CaptureCapabilities capabilities;
-    // No window is active without one; none is ever under the pointer.
-    std::optional<ScreenRect> activeRect = ScreenRect{2, 1, 5, 3};
-    // The host's busy cursor, as the capture sees it.
-    const bool* busy = nullptr;
-    bool busyAtCapture = false;
-    int captures = 0;
-
-private:
-    std::vector<uint32_t> pixels_;
-};
-
-class CountingSound : public SystemSound {
-public:
-    void Bell() override { ++beeps; }
-    int beeps = 0;
-};
-
-class RecordingClipboard : public Clipboard {
-public:
-    void SetImage(const QImage& image) override { last = image; }
-    QImage last;
-};
+// A screen of 8 x 6 pixels, pure blue, with an active window of 3 x 2 and no
+// window ever under the pointer.
+void ArrangeScreen(fakes::FakeScreenCapture& screen)
+{
+    screen.areas[CaptureTarget::FullScreen] = ScreenRect{0, 0, 8, 6};
+    screen.areas[CaptureTarget::ActiveWindow] = ScreenRect{2, 1, 5, 3};
+    screen.colour = 0x0000FF;
+}
 
 class FakeHost : public CaptureHost {
 public:
@@ -122,7 +82,8 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         host.folder = folder_.string();
-        screen.busy = &host.busy;
+        ArrangeScreen(screen);
+        screen.onCapture = [this] { busyAtCapture = host.busy; };
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -160,14 +121,16 @@ protected:
 
     test_support::OffscreenApplication application_;
     QWidget mainWindow;
-    FakeScreen screen;
-    CountingSound sound;
-    RecordingClipboard clipboard;
+    fakes::FakeScreenCapture screen;
+    fakes::FakeSystemSound sound;
+    fakes::FakeClipboard clipboard;
     fakes::FakeWindowAttention attention;
     CaptionFlash flash{attention, mainWindow};
     BmpWriter bmpWriter;
     JpegWriter jpegWriter;
     FakeHost host;
+    // The host's busy cursor, as the capture saw it.
+    bool busyAtCapture = false;
     std::filesystem::path folder_;
 };
 
@@ -180,7 +143,7 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     EXPECT_EQ(Flashes(), std::vector<bool>{true});
     // The event loop's timer paces the switches a quarter second apart.
     EXPECT_EQ(flash.Interval(), std::chrono::milliseconds(250));
-    EXPECT_TRUE(screen.busyAtCapture);
+    EXPECT_TRUE(busyAtCapture);
     WaitOutFlash();
 
     const std::vector<uint8_t> file = SavedFile("capt_001.BMP");
@@ -208,10 +171,10 @@ TEST_F(CaptureCommandTest, TheActiveWindowIsCapturedAtItsRectangleAndDepth)
 
 TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
 {
-    screen.activeRect.reset();
+    screen.areas.erase(CaptureTarget::ActiveWindow);
     Capture(CaptureTarget::MouseWindow);
     Capture(CaptureTarget::ActiveWindow);
-    EXPECT_EQ(screen.captures, 2);
+    EXPECT_EQ(screen.requested, (std::vector{CaptureTarget::MouseWindow, CaptureTarget::ActiveWindow}));
     EXPECT_EQ(sound.beeps, 2) << "the opening beep of each";
     EXPECT_TRUE(Flashes().empty());
     EXPECT_TRUE(host.taken_.empty());
@@ -230,7 +193,7 @@ TEST_F(CaptureCommandTest, ATargetTheDesktopCannotCaptureIsRefusedWithItsReasonB
         message = error.what();
     }
     EXPECT_EQ(message, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
-    EXPECT_EQ(screen.captures, 0);
+    EXPECT_TRUE(screen.requested.empty());
     EXPECT_EQ(sound.beeps, 0);
     EXPECT_FALSE(host.busy);
 
@@ -260,7 +223,7 @@ TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPat
 
 TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
 {
-    screen.activeRect = ScreenRect{4, 4, 4, 4};
+    screen.areas[CaptureTarget::ActiveWindow] = ScreenRect{4, 4, 4, 4};
     Capture(CaptureTarget::ActiveWindow);
     host.formatIndex = 1;
     Capture(CaptureTarget::ActiveWindow);
@@ -286,7 +249,7 @@ TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTake
 TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
 {
     // A colour that every depth below 24 bits moves by more than the encoder's error.
-    screen.Fill(0x1F8017);
+    screen.colour = 0x1F8017;
     host.formatIndex = 1;
     const struct {
         ColourDepth depth;

@@ -12,7 +12,7 @@
 namespace velmora::fakes {
 
 // A screen of one colour whose targets lie at given rectangles (a target
-// without one has no window); records the areas captured.
+// without one has no window); records the targets asked for and the areas captured.
 class FakeScreenCapture : public ScreenCapture {
 public:
     FakeScreenCapture() { areas[CaptureTarget::FullScreen] = ScreenRect{0, 0, 640, 480}; }
@@ -22,6 +22,7 @@ public:
 
     std::optional<Screenshot> Capture(CaptureTarget target) override
     {
+        requested.push_back(target);
         const auto found = areas.find(target);
         if (found == areas.end()) {
             return std::nullopt;
@@ -45,6 +46,7 @@ public:
     std::map<CaptureTarget, ScreenRect> areas;
     CaptureCapabilities capabilities;
     uint32_t colour = 0x00FFFFFF;
+    std::vector<CaptureTarget> requested;
     std::vector<ScreenRect> captures;
     // Runs at each capture, while it is under way.
     std::function<void()> onCapture;
