@@ -20,12 +20,25 @@ namespace {
 
 constexpr size_t kTemporaryDigits = 8;
 
+std::error_code SystemError(int error) {
+    return {error, std::system_category()};
+}
+
+// What the last failed call left in errno.
+std::error_code LastError() {
+    return SystemError(errno);
+}
+
 bool WriteAll(int fd, const std::string& text) {
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t result = ::write(fd, text.data() + written, text.size() - written);
         if (result < 0 && errno == EINTR) {
             continue;
+        }
+        if (result == 0) {
+            // A write that takes nothing and says nothing: the disk has no room.
+            errno = ENOSPC;
         }
         if (result <= 0) {
             return false;
@@ -73,12 +86,70 @@ int CreateTemporaryBeside(int folder, const std::string& name, std::string& crea
     return -1;
 }
 
+// Overwrites the file where it is, for a folder that takes no new file. The
+// space is claimed before the first byte changes, so a full disk leaves the
+// old content whole.
+std::error_code WriteInPlace(const std::filesystem::path& target, const std::string& text) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (file.Get() < 0) {
+        return LastError();
+    }
+    const auto size = static_cast<off_t>(text.size());
+    if (const int claimed = size > 0 ? ::posix_fallocate(file.Get(), 0, size) : 0; claimed == ENOSPC || claimed == EFBIG) {
+        return SystemError(claimed);
+    }
+    if (!WriteAll(file.Get(), text) || ::ftruncate(file.Get(), size) != 0 || ::fsync(file.Get()) != 0 ||
+        ::close(file.Release()) != 0) {
+        return LastError();
+    }
+    return {};
+}
+
+}  // namespace
+
+SettingsFileContent ReadSettingsFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return {SettingsFileContent::State::Missing, {}, {}};
+    }
+    if (error) {
+        return {SettingsFileContent::State::Unreadable, {}, error};
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        // What opening it for writing would meet.
+        const int refusal = status.type() == std::filesystem::file_type::directory ? EISDIR : EINVAL;
+        return {SettingsFileContent::State::NotAFile, {}, SystemError(refusal)};
+    }
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat opened {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0) {
+        return {SettingsFileContent::State::Unreadable, {}, LastError()};
+    }
+    // Read in large pieces: the file may be far larger than the program writes it.
+    std::string text;
+    std::string piece(std::max<size_t>(static_cast<size_t>(opened.st_size) + 1, 65536), '\0');
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {SettingsFileContent::State::Unreadable, {}, LastError()};
+        }
+        if (got == 0) {
+            return {SettingsFileContent::State::Read, std::move(text), {}};
+        }
+        text.append(piece, 0, static_cast<size_t>(got));
+    }
+}
+
 // A symbolic link (a settings file kept elsewhere) is written through, not
 // replaced, also when what it points to does not exist yet.
-std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+std::filesystem::path SettingsWriteTarget(const std::string& path) {
     // As many links in a row as the system itself follows.
     constexpr int kMostLinks = 40;
-    std::filesystem::path target = path;
+    std::filesystem::path target(path);
     for (int link = 0; link < kMostLinks; ++link) {
         std::error_code error;
         if (!std::filesystem::is_symlink(target, error)) {
@@ -93,66 +164,8 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path) {
     return target;
 }
 
-// Overwrites the file where it is, for a folder that takes no new file. The
-// space is claimed before the first byte changes, so a full disk leaves the
-// old content whole.
-bool WriteInPlace(const std::filesystem::path& target, const std::string& text) {
-    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (file.Get() < 0) {
-        return false;
-    }
-    const auto size = static_cast<off_t>(text.size());
-    if (const int claimed = size > 0 ? ::posix_fallocate(file.Get(), 0, size) : 0; claimed == ENOSPC || claimed == EFBIG) {
-        return false;
-    }
-    return WriteAll(file.Get(), text) && ::ftruncate(file.Get(), size) == 0 && ::fsync(file.Get()) == 0 &&
-           ::close(file.Release()) == 0;
-}
-
-}  // namespace
-
-SettingsFileContent ReadSettingsFile(const std::string& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return {SettingsFileContent::State::Missing, {}};
-    }
-    if (error) {
-        return {SettingsFileContent::State::Unreadable, {}};
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        return {SettingsFileContent::State::NotAFile, {}};
-    }
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat opened {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0) {
-        return {SettingsFileContent::State::Unreadable, {}};
-    }
-    // Read in large pieces: the file may be far larger than the program writes it.
-    std::string text;
-    std::string piece(std::max<size_t>(static_cast<size_t>(opened.st_size) + 1, 65536), '\0');
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return {SettingsFileContent::State::Unreadable, {}};
-        }
-        if (got == 0) {
-            return {SettingsFileContent::State::Read, std::move(text)};
-        }
-        text.append(piece, 0, static_cast<size_t>(got));
-    }
-}
-
-void CreateSettingsFileIfMissing(const std::string& path) {
-    // O_EXCL never truncates a file that appeared meanwhile.
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-}
-
-bool ReplaceSettingsFile(const std::string& path, const std::string& text) {
-    const std::filesystem::path target = WriteTarget(path);
+std::error_code ReplaceSettingsFile(const std::string& path, const std::string& text) {
+    const std::filesystem::path target = SettingsWriteTarget(path);
     const std::string name = target.filename().string();
     // Names relative to the folder: a path near the system's longest is no
     // longer refused for the temporary name's sake.
@@ -170,19 +183,20 @@ bool ReplaceSettingsFile(const std::string& path, const std::string& text) {
                          ::fsync(file.Get()) == 0 && ::close(file.Release()) == 0 &&
                          ::renameat(folder.Get(), temporary.c_str(), folder.Get(), name.c_str()) == 0;
     if (!written) {
+        const std::error_code error = LastError();
         ::unlinkat(folder.Get(), temporary.c_str(), 0);
-        return false;
+        return error;
     }
     // Make the rename itself durable; the new content is in place either way.
     const FileDescriptor synced(::openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (synced.Get() >= 0) {
         ::fsync(synced.Get());
     }
-    return true;
+    return {};
 }
 
 void RemoveLeftoverSettingsFiles(const std::string& path) {
-    const std::filesystem::path target = WriteTarget(path);
+    const std::filesystem::path target = SettingsWriteTarget(path);
     const std::string folder = FolderOf(target);
     const std::string head = TemporaryHead(target.filename().string(), ::pathconf(folder.c_str(), _PC_NAME_MAX));
     RemoveStaleFiles(folder, [&head](std::string_view name) { return IsTemporaryOf(name, head); });

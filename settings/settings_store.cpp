@@ -16,17 +16,35 @@ constexpr std::string_view kDataTypeError = "'%s' のデータ型が不正です
 constexpr std::string_view kKeyCreationError = "キー %s の作成に失敗しました";
 constexpr std::string_view kSetValueError = "'%s' の設定に失敗しました";
 
-SettingsError StoreError(std::string_view pattern, std::string_view subject) {
+SettingsError StoreError(std::string_view pattern, std::string_view subject, std::string reason = {}) {
     std::string message(pattern);
     message.replace(message.find("%s"), 2, subject);
-    return SettingsError(message);
+    return SettingsError(message, std::move(reason));
+}
+
+// The file named as the user knows it, and where its links lead when they lead elsewhere.
+std::string FileNamed(const std::string& filePath) {
+    const std::filesystem::path target = SettingsWriteTarget(filePath);
+    if (target == std::filesystem::path(filePath)) {
+        return filePath + " ";
+    }
+    return filePath + "（リンク先 " + target.string() + "）";
+}
+
+std::string ReadingReason(const std::string& filePath, const std::error_code& error) {
+    return "設定ファイル " + filePath + " を読めません: " + error.message();
+}
+
+std::string WritingReason(const std::string& filePath, const std::error_code& error) {
+    return "設定ファイル " + FileNamed(filePath) + "に書き込めません: " + error.message();
 }
 
 }  // namespace
 
 struct SettingsStore::Impl {
     std::string filePath;
-    bool folderMade = false;
+    // Set by the first write, which makes the folder when it is missing.
+    std::optional<std::error_code> folderError;
     SettingsFileContent content;
     IniDocument document;
     // The batch's first write, which a failed replacement names.
@@ -38,13 +56,9 @@ struct SettingsStore::Impl {
 };
 
 SettingsStore::SettingsStore(std::string filePath) {
-    std::error_code error;
-    const bool folderMade = std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), error) ||
-                            !error;
-    CreateSettingsFileIfMissing(filePath);
     SettingsFileContent content = ReadSettingsFile(filePath);
     IniDocument document(content.text);
-    impl_ = std::make_unique<Impl>(Impl{std::move(filePath), folderMade, std::move(content), std::move(document), {}});
+    impl_ = std::make_unique<Impl>(Impl{std::move(filePath), {}, std::move(content), std::move(document), {}});
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -81,15 +95,22 @@ std::string SettingsStore::Read(const TextSetting& setting) const {
 }
 
 void SettingsStore::WriteText(std::string_view section, std::string_view name, const std::string& text) {
-    if (!impl_->folderMade) {
-        throw StoreError(kKeyCreationError, section);
+    if (!impl_->folderError) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(impl_->filePath).parent_path(), error);
+        impl_->folderError = error;
+    }
+    if (*impl_->folderError) {
+        throw StoreError(kKeyCreationError, section,
+                         "設定フォルダ " + std::filesystem::path(impl_->filePath).parent_path().string() +
+                             " を作れません: " + impl_->folderError->message());
     }
     switch (impl_->content.state) {
     case SettingsFileContent::State::NotAFile:
-        throw StoreError(kKeyCreationError, section);
+        throw StoreError(kKeyCreationError, section, WritingReason(impl_->filePath, impl_->content.error));
     case SettingsFileContent::State::Unreadable:
         // Replacing a file that could not be read would lose what it holds.
-        throw StoreError(kSetValueError, name);
+        throw StoreError(kSetValueError, name, ReadingReason(impl_->filePath, impl_->content.error));
     case SettingsFileContent::State::Missing:
     case SettingsFileContent::State::Read:
         break;
@@ -117,11 +138,12 @@ void SettingsStore::Close() {
         return;
     }
     const Impl::FirstWrite first = *std::exchange(impl_->firstWrite, std::nullopt);
-    if (!ReplaceSettingsFile(impl_->filePath, impl_->document.Text())) {
+    if (const std::error_code error = ReplaceSettingsFile(impl_->filePath, impl_->document.Text())) {
+        std::string reason = WritingReason(impl_->filePath, error);
         if (impl_->content.state == SettingsFileContent::State::Missing) {
-            throw StoreError(kKeyCreationError, first.section);
+            throw StoreError(kKeyCreationError, first.section, std::move(reason));
         }
-        throw StoreError(kSetValueError, first.name);
+        throw StoreError(kSetValueError, first.name, std::move(reason));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/platform_error.h"
 #include "settings/stored_settings.h"
@@ -13,7 +14,16 @@ namespace velmora {
 // A store operation that failed; what() is the text shown to the user.
 class SettingsError : public PlatformError {
 public:
-    using PlatformError::PlatformError;
+    // `reason`: which file or folder failed and why, as the system told it;
+    // empty where no file is at fault (a typed value).
+    explicit SettingsError(const std::string& message, std::string reason = {})
+        : PlatformError(message), reason_(std::move(reason))
+    {
+    }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // The program's persistent settings, an INI file. Open one for one batch of
@@ -23,8 +33,8 @@ public:
 // between batches.
 class SettingsStore {
 public:
-    // Opens the store on `filePath`, creating its folder and file when they do
-    // not exist yet; a failure there is left to the writes.
+    // Opens the store on `filePath` and reads the file once. Reading makes
+    // nothing on the disk: a store only read leaves no file or folder behind.
     explicit SettingsStore(std::string filePath);
     // Without Close(), the batch's writes are dropped: a batch cut short by an
     // error leaves the file as it was.
@@ -40,8 +50,10 @@ public:
     bool Read(const FlagSetting& setting) const;
     std::string Read(const TextSetting& setting) const;
 
-    // Adds the value to the batch. A file the batch cannot replace (a folder in
-    // its place, a file that cannot be read) raises SettingsError here.
+    // Adds the value to the batch; the first write makes the file's folder when
+    // it is missing. A folder that cannot be made and a file the batch cannot
+    // replace (a folder in its place, a file that cannot be read) raise
+    // SettingsError here.
     void Write(const IntegerSetting& setting, int32_t value);
     void Write(const FlagSetting& setting, bool value);
     void Write(const TextSetting& setting, const std::string& value);

@@ -46,7 +46,7 @@ TEST_F(SettingsLeftoversTest, KilledWritesLeaveWholeSettingsAndTemporariesTheNex
         if (c.linked) {
             fs::create_symlink(file, settings);
         }
-        ASSERT_TRUE(ReplaceSettingsFile(settings.string(), SettingsText(0)));
+        ASSERT_EQ(ReplaceSettingsFile(settings.string(), SettingsText(0)), std::error_code());
         for (int kill = 0; kill < 30; ++kill) {
             test_support::KillWhileWriting(
                 [&](int run) { ReplaceSettingsFile(settings.string(), SettingsText(kill * 100000 + run)); }, random, 30);
@@ -109,7 +109,7 @@ TEST_F(SettingsLeftoversTest, AFileAtTheLongestPathOrNameTheSystemTakesIsReplace
         ASSERT_EQ(c.file.string().size() <= PATH_MAX - 1, true);
         // Only the way through a temporary can make a file that does not exist yet.
         ASSERT_FALSE(fs::exists(c.file));
-        EXPECT_TRUE(ReplaceSettingsFile(c.settings.string(), "[Setting]\nFileHeader=long\n"));
+        EXPECT_EQ(ReplaceSettingsFile(c.settings.string(), "[Setting]\nFileHeader=long\n"), std::error_code());
         EXPECT_EQ(ReadWholeFile(c.file), "[Setting]\nFileHeader=long\n");
         EXPECT_EQ(NamesIn(c.file.parent_path()), std::vector<std::string>{c.file.filename().string()});
     }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -115,6 +116,72 @@ TEST_F(SettingsStoreFailureTest, AReadOnlyFolderIsWrittenInPlaceWhereTheFileMayB
         EXPECT_EQ(NamesIn(StoreFile().parent_path()), std::vector<std::string>{"Velmora.ini"}) << name;
         EXPECT_EQ(StoreFileText().rfind("; the user's own notes\n[Startup]\n", 0), 0u) << name;
         std::filesystem::permissions(StoreFile().parent_path(), std::filesystem::perms::owner_all);
+    }
+}
+
+TEST_F(SettingsStoreFailureTest, AFailureNamesTheFileAndTheSystemsReason) {
+    const std::string file = StoreFile();
+    const std::string folder = StoreFile().parent_path();
+    const std::filesystem::path missing = root_ / "gone" / "velmora.ini";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string message;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"read-only file and folder",
+         [&] {
+             WriteStoreFile("[Startup]\nLeft=5\n");
+             std::filesystem::permissions(StoreFile(), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
+             std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                      std::filesystem::perms::others_read |
+                                                      std::filesystem::perms::others_exec);
+         },
+         "'Left' の設定に失敗しました", "設定ファイル " + file + " に書き込めません: " + std::strerror(EACCES)},
+        {"link loop",
+         [&] {
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink("other.ini", StoreFile());
+             std::filesystem::create_symlink("Velmora.ini", StoreFile().parent_path() / "other.ini");
+         },
+         "'Left' の設定に失敗しました", "設定ファイル " + file + " を読めません: " + std::strerror(ELOOP)},
+        {"link into a missing folder",
+         [&] {
+             std::filesystem::create_directories(folder);
+             std::filesystem::create_symlink(missing, StoreFile());
+         },
+         "キー Startup の作成に失敗しました",
+         "設定ファイル " + file + "（リンク先 " + missing.string() + "）に書き込めません: " + std::strerror(ENOENT)},
+        {"a file where the folder belongs",
+         [&] {
+             std::filesystem::create_directories(configHome_);
+             std::ofstream(folder) << "not a folder";
+         },
+         "キー Startup の作成に失敗しました", "設定フォルダ " + folder + " を作れません: " + std::strerror(ENOTDIR)},
+    };
+    // Folders the ordinary user may pass through, for whom permission bits count.
+    const std::filesystem::perms passable = std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec;
+    std::filesystem::permissions(root_, passable);
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(configHome_);
+        std::filesystem::permissions(configHome_, passable);
+        c.arrange();
+        EXPECT_EQ(AsOrdinaryUser([&] {
+                      try {
+                          WriteWindowBatch(file, 7);
+                      } catch (const SettingsError& error) {
+                          return std::string(error.what()) + "|" + error.Reason();
+                      }
+                      return std::string("no error");
+                  }),
+                  c.message + "|" + c.reason)
+            << c.name;
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(configHome_);
     }
 }
 

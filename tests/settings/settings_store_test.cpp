@@ -14,11 +14,10 @@ namespace {
 
 using SettingsStoreTest = SettingsFolderTest;
 
-TEST_F(SettingsStoreTest, FirstStartCreatesAnEmptyStoreAndReadsDefaults) {
+TEST_F(SettingsStoreTest, FirstStartMakesNothingAndReadsDefaults) {
     ASSERT_FALSE(std::filesystem::exists(configHome_));
     const SettingsStore store(StoreFile());
-    EXPECT_TRUE(std::filesystem::is_regular_file(StoreFile()));
-    EXPECT_EQ(StoreFileText(), "");
+    EXPECT_FALSE(std::filesystem::exists(configHome_));
 
     EXPECT_EQ(store.Read(settings::Left), 20);
     EXPECT_EQ(store.Read(settings::Top), 20);
