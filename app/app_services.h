@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/application_activator.h"
+#include "platform/capture_requests.h"
 #include "platform/clipboard.h"
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
@@ -20,6 +21,8 @@ struct AppServices {
     MessageBoxes& messageBoxes;
     SystemSound& systemSound;
     HotkeyService& hotkeys;
+    // The captures `velmora --capture` hands over, which run as presses of their hotkeys.
+    CaptureRequests& captureRequests;
     ScreenCapture& screenCapture;
     WindowAttention& windowAttention;
     Clipboard& clipboard;

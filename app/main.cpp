@@ -13,11 +13,13 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/message_log.h"
-#include "app/requested_captures.h"
+#include "app/session_events.h"
 #include "app/session_platform.h"
+#include "app/single_instance.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
+#include "platform/posix/session_signals.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_translation.h"
 #include "platform/qt/ui_font.h"
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
         return HandOverCapture(commandLine.captureTarget, std::cerr);
     }
 
+    // Before any thread starts, so that every thread leaves them to the event loop.
+    BlockSessionSignals();
+
     // The back ends, made in this one place and handed to the windows.
     std::unique_ptr<Platform> platform;
     try {
@@ -51,17 +56,28 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Velmora");
     QApplication::setFont(UiFont());
     InstallQtTranslation(application);
+
+    // Before any hotkey, window or box: a second start only hands over to the first.
+    SingleInstance instance(SettingsFileLocation());
+    std::string told;
+    const SingleInstance::Claim claim = instance.ClaimSession(told);
+    if (!told.empty()) {
+        std::cerr << "velmora: " << told << '\n';
+    }
+    if (claim == SingleInstance::Claim::AlreadyRunning) {
+        return 0;
+    }
+
     QtMessageBoxes shownBoxes;
     LoggedMessageBoxes messageBoxes(shownBoxes);
     QtClipboard clipboard;
     const XdgMimeAssociations mimeAssociations;
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
-    HotkeysWithRequestedCaptures hotkeys(platform->Hotkeys());
-    const AppServices services{messageBoxes,       platform->Sound(),     hotkeys,
-                               platform->Screen(), platform->Attention(), clipboard,
-                               mimeAssociations,        processLauncher,       applicationActivator,
-                               SettingsFileLocation()};
+    const AppServices services{messageBoxes,     platform->Sound(),     platform->Hotkeys(),
+                               instance,         platform->Screen(),    platform->Attention(),
+                               clipboard,        mimeAssociations,      processLauncher,
+                               applicationActivator, SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;
     try {
@@ -77,10 +93,14 @@ int main(int argc, char** argv)
         !capabilities.CanCapture(CaptureTarget::FullScreen)) {
         ShowError(messageBoxes, capabilities.ReasonFor(CaptureTarget::FullScreen));
     }
-    // Once the window takes presses, so that no request finds nobody to run it.
-    if (std::string problem; !hotkeys.TakeRequests(problem)) {
+    if (const std::string& problem = instance.RequestsProblem(); !problem.empty()) {
         std::cerr << "velmora: velmora --capture は使えません: " << problem << '\n';
     }
+    // Another start asked for the window, over the session bus or by a signal.
+    const auto bringToFront = [&] { frmMain->BringToFront(); };
+    instance.SetActivationHandler(bringToFront);
+    // Only now: the session's end must find the main event loop running to end it.
+    const SessionEvents sessionEvents(*frmMain, bringToFront);
     frmMain->show();
     return QApplication::exec();
 }

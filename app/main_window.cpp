@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <algorithm>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <new>
@@ -13,6 +14,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
@@ -50,6 +52,8 @@ namespace velmora {
 namespace {
 
 constexpr int ColourDepthCount = 4;
+constexpr int kBoxClosingIntervalMilliseconds = 50;
+constexpr char kNotStoredText[] = "設定を保存できませんでした";
 
 // The controls' texts as the bytes of the names they stand for, and back.
 QString Text(const std::string& text)
@@ -105,6 +109,23 @@ void MakeFirstCaptureReady(ScreenCapture& screen, JpegWriter& jpegWriter)
     }
 }
 
+// Which file failed and why, where the settings store tells it.
+std::string SettingsReasonOf(const std::exception& error)
+{
+    const auto* settingsError = dynamic_cast<const SettingsError*>(&error);
+    return settingsError != nullptr ? settingsError->Reason() : std::string();
+}
+
+// The store's own message first, as the default error display shows it.
+std::string CloseFailureText(const std::exception& error)
+{
+    std::string text = WithFullStop(UserMessageOf(error));
+    if (const std::string reason = SettingsReasonOf(error); !reason.empty()) {
+        text += "\n" + reason;
+    }
+    return text + "\nもう一度閉じると、設定を保存できなくても Velmora を終了します。";
+}
+
 }  // namespace
 
 TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
@@ -112,7 +133,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
       services_(services),
       opener_({services.mimeAssociations, services.processLauncher, services.applicationActivator,
                  services.messageBoxes}),
-      dispatcher_([this](int32_t id) { HotkeyPressed(id); }),
+      dispatcher_([this](int32_t id, const CaptureAnswer& answer) { HotkeyPressed(id, answer); }),
       flash_(services.windowAttention, *this)
 {
     BuildDesign();
@@ -128,6 +149,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    services_.captureRequests.SetHandler({});
     services_.hotkeys.SetHandler({});
     services_.hotkeys.SetAvailabilityHandler({});
     UnregisterCaptureHotkeys(services_.hotkeys);
@@ -138,6 +160,8 @@ void TfrmMain::BindHotkeys()
     // Presses that come while the later hotkeys are still being registered,
     // or while the window is still being built, wait in the dispatcher.
     services_.hotkeys.SetHandler([this](int32_t id) { dispatcher_.OnHotkey(id); });
+    services_.captureRequests.SetHandler(
+        [this](int32_t id, CaptureAnswer answer) { dispatcher_.OnHotkey(id, std::move(answer)); });
     services_.hotkeys.SetAvailabilityHandler(
         [this](int32_t id, bool available) { HotkeyAvailabilityChanged(id, available); });
     const HotkeyTexts registered = RegisterCaptureHotkeys(
@@ -250,32 +274,138 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormClose()
 {
+    Store(CurrentCloseBatch());
+}
+
+TfrmMain::CloseBatch TfrmMain::CurrentCloseBatch()
+{
+    return {x(),
+            y(),
+            Text(txtSaveFolder->text()),
+            Text(txtSaveFileHead->text()),
+            udSerNum->Position(),
+            cboFileFormat->currentIndex(),
+            chkCopyClip->isChecked(),
+            chkAfterPreview->isChecked(),
+            chkAfterOpen->isChecked(),
+            static_cast<int32_t>(CheckedColourDepth())};
+}
+
+void TfrmMain::Store(const CloseBatch& batch)
+{
     SettingsStore store(services_.settingsFile);
-    store.Write(settings::Left, x());
-    store.Write(settings::Top, y());
-    store.Write(settings::SaveFolder, SaveFolderText());
-    store.Write(settings::FileHeader, Text(txtSaveFileHead->text()));
-    store.Write(settings::FileSerNum, udSerNum->Position());
-    store.Write(settings::FileType, cboFileFormat->currentIndex());
-    store.Write(settings::CopyClip, chkCopyClip->isChecked());
-    store.Write(settings::AfterPreview, chkAfterPreview->isChecked());
-    store.Write(settings::AfterOpen, chkAfterOpen->isChecked());
-    store.Write(settings::PixelFormat, static_cast<int32_t>(CheckedColourDepth()));
+    store.Write(settings::Left, batch.left);
+    store.Write(settings::Top, batch.top);
+    store.Write(settings::SaveFolder, batch.saveFolder);
+    store.Write(settings::FileHeader, batch.fileHeader);
+    store.Write(settings::FileSerNum, batch.fileSerNum);
+    store.Write(settings::FileType, batch.fileType);
+    store.Write(settings::CopyClip, batch.copyClip);
+    store.Write(settings::AfterPreview, batch.afterPreview);
+    store.Write(settings::AfterOpen, batch.afterOpen);
+    store.Write(settings::PixelFormat, batch.pixelFormat);
     // All ten reach the file together, or none of them.
     store.Close();
 }
 
+bool TfrmMain::StoreTellingFailures(const CloseBatch& batch, const std::string& consequence)
+{
+    try {
+        Store(batch);
+        return true;
+    } catch (const std::exception& error) {
+        std::string told = WithFullStop(UserMessageOf(error));
+        if (const std::string reason = SettingsReasonOf(error); !reason.empty()) {
+            told += ' ' + reason;
+        }
+        std::cerr << "velmora: " << consequence << ": " << told << '\n';
+        return false;
+    }
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    // A store that refuses the settings keeps the window open, so nothing is lost unseen.
-    if (RunReportingErrors(services_.messageBoxes, [this] { FormClose(); })) {
-        // The window manager learns that the window no longer wants attention
-        // before the window leaves the screen.
-        flash_.Stop();
-        event->accept();
-    } else {
+    if (ending_ && !closed_) {
+        // The session's end closes the window itself, once the capture in progress has returned.
         event->ignore();
+        return;
     }
+    if (!closed_) {
+        if (closeRefused_) {
+            // The user was told that this close ends the program, stored or not.
+            StoreTellingFailures(CurrentCloseBatch(), "設定を保存せずに終了します");
+        } else {
+            try {
+                FormClose();
+            } catch (const std::exception& error) {
+                // Refused once, so that nothing is lost unseen; never again, so
+                // that settings that cannot be written never keep the user from quitting.
+                closeRefused_ = true;
+                services_.messageBoxes.ShowMessage(CloseFailureText(error), "Velmora", MessageIcon::Error);
+                event->ignore();
+                return;
+            }
+        }
+        closed_ = true;
+    }
+    // The window manager learns that the window no longer wants attention
+    // before the window leaves the screen.
+    flash_.Stop();
+    event->accept();
+}
+
+void TfrmMain::EndWithSession(std::function<void()> then)
+{
+    if (ending_ || closed_) {
+        return;
+    }
+    ending_ = true;
+    // Nobody is there at a logout to close the boxes of the capture in
+    // progress, which waits for them: they are closed as they come.
+    auto* boxCloser = new QTimer(this);
+    connect(boxCloser, &QTimer::timeout, this, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            box->reject();
+        }
+    });
+    boxCloser->start(kBoxClosingIntervalMilliseconds);
+    dispatcher_.Stop([this, boxCloser, then = std::move(then)] {
+        delete boxCloser;
+        const CloseBatch batch = CurrentCloseBatch();
+        if (batch != storedForSession_) {
+            StoreTellingFailures(batch, kNotStoredText);
+        }
+        closed_ = true;
+        flash_.Stop();
+        then();
+    });
+}
+
+void TfrmMain::StoreSettingsForSession()
+{
+    if (closed_) {
+        return;
+    }
+    const CloseBatch batch = CurrentCloseBatch();
+    if (StoreTellingFailures(batch, kNotStoredText)) {
+        storedForSession_ = batch;
+    }
+}
+
+bool TfrmMain::Closed() const
+{
+    return closed_;
+}
+
+void TfrmMain::BringToFront()
+{
+    if (closed_) {
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    services_.windowAttention.Activate(*this);
 }
 
 CaptureNames TfrmMain::NextFileNames()
@@ -383,18 +513,25 @@ void TfrmMain::mnuAboutClick()
     dialog->deleteLater();
 }
 
-void TfrmMain::HotkeyPressed(int32_t id)
+void TfrmMain::HotkeyPressed(int32_t id, const CaptureAnswer& answer)
 {
-    CaptureAndSave(id);
+    CaptureAndSave(id, answer);
 }
 
-void TfrmMain::CaptureAndSave(int32_t id)
+void TfrmMain::CaptureAndSave(int32_t id, const CaptureAnswer& answer)
 {
-    RunReportingErrors(services_.messageBoxes, [&] {
+    captureAnswer_ = answer;
+    try {
         velmora::CaptureAndSave(static_cast<CaptureTarget>(id), *this,
                                 {services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
                                  bmpWriter_, jpegWriter_});
-    });
+    } catch (const std::exception& error) {
+        const std::string message = UserMessageOf(error);
+        std::exchange(captureAnswer_, {}).Failed(message);
+        ShowError(services_.messageBoxes, message);
+    }
+    // A capture that found no window to capture ends quietly, without a file.
+    std::exchange(captureAnswer_, {}).Failed("キャプチャするウィンドウが見つからないため、保存しませんでした");
 }
 
 QAction* TfrmMain::ColourDepthItem(int position) const
@@ -458,6 +595,12 @@ void TfrmMain::AdvanceNextFileNumber(int32_t taken)
     // The largest number stays the start once taken: there is none after it.
     counterStart_ = taken < std::numeric_limits<int32_t>::max() ? taken + 1 : taken;
     UpdateNextFileName();
+}
+
+void TfrmMain::CaptureSaved()
+{
+    // Told now, so that a script need not wait for the options and their boxes.
+    std::exchange(captureAnswer_, {}).Saved();
 }
 
 void TfrmMain::LoadPreview(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "capture/jpeg_file.h"
 #include "hotkeys/hotkey_dispatcher.h"
 #include "launch/file_opener.h"
+#include "platform/capture_requests.h"
 
 class QAction;
 class QActionGroup;
@@ -50,15 +52,29 @@ public:
     // Gives the hotkeys back before the window goes.
     ~TfrmMain() override;
 
-    // A press of a hotkey, or a capture handed over as one: runs the capture
-    // for the hotkey's identifier.
-    void HotkeyPressed(int32_t id);
-    void CaptureAndSave(int32_t id);
+    // A press of a hotkey, or a capture another program handed over with the
+    // answer its caller waits for: runs the capture for the hotkey's identifier.
+    void HotkeyPressed(int32_t id, const CaptureAnswer& answer);
+    // The answer is given once the file is saved, or before a failure's box shows.
+    void CaptureAndSave(int32_t id, const CaptureAnswer& answer);
 
     // The first number at or after the counter's start whose name is free in
     // the save folder becomes the counter, its up-down's position and the next name.
     void UpdateNextFileName();
     std::string SaveFolderText();
+
+    // The session ends (a logout, a shutdown, a termination signal): no capture
+    // starts any more; once the one in progress has returned, the close's
+    // settings are stored (a failure goes to standard error, as nobody is there
+    // to read a box) and `then` runs. Does nothing once the window has closed
+    // or has begun to end.
+    void EndWithSession(std::function<void()> then);
+    // The session manager asks for the settings now; the session may go on.
+    void StoreSettingsForSession();
+    // Once closed or ended with the session, the window stores nothing more.
+    bool Closed() const;
+    // Another start of the program asked for the window: shown, raised and activated.
+    void BringToFront();
 
     // CaptureHost
     ColourDepth CheckedColourDepth() override;
@@ -70,6 +86,7 @@ public:
     void SetSizeText(const std::string& text) override;
     void SetLastSaveFileText(const std::string& text) override;
     void AdvanceNextFileNumber(int32_t taken) override;
+    void CaptureSaved() override;
     void LoadPreview(const std::string& path) override;
     void OpenWithAssociatedApplication(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
@@ -164,6 +181,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The ten values the close handler writes, as the controls hold them now.
+    struct CloseBatch {
+        int32_t left = 0;
+        int32_t top = 0;
+        std::string saveFolder;
+        std::string fileHeader;
+        int32_t fileSerNum = 0;
+        int32_t fileType = 0;
+        bool copyClip = false;
+        bool afterPreview = false;
+        bool afterOpen = false;
+        int32_t pixelFormat = 0;
+        bool operator==(const CloseBatch&) const = default;
+    };
+    CloseBatch CurrentCloseBatch();
+    void Store(const CloseBatch& batch);
+    // Stores the batch, telling a failure on standard error; false then.
+    bool StoreTellingFailures(const CloseBatch& batch, const std::string& consequence);
+
     // A keyboard change took a hotkey's key away or gave it back: the label says so.
     void HotkeyAvailabilityChanged(int32_t id, bool available);
     void BuildDesign();
@@ -193,6 +229,14 @@ private:
     // reset, the up-down's position after a click, the number after the last
     // capture's.
     int32_t counterStart_ = 1;
+    // The answer the capture in progress owes its caller, if another program handed it over.
+    CaptureAnswer captureAnswer_;
+    // A close that could not store the settings was refused once: the next one ends the program.
+    bool closeRefused_ = false;
+    bool ending_ = false;
+    bool closed_ = false;
+    // What the session manager last had stored, so that the session's end does not store it again.
+    std::optional<CloseBatch> storedForSession_;
 };
 
 }  // namespace velmora

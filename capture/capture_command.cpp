@@ -99,6 +99,7 @@ void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServic
     // The file is saved: from here on its name counts as used.
     host.SetLastSaveFileText(next.names.Name(number));
     host.AdvanceNextFileNumber(number);
+    host.CaptureSaved();
     if (copyClip) {
         CopyToClipboard(*bitmap, services.clipboard);
     }

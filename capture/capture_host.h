@@ -35,6 +35,9 @@ public:
     // The capture took the name of this number: the counter goes on from the
     // number after it, its up-down to match (UpdateNextFileName).
     virtual void AdvanceNextFileNumber(int32_t taken) = 0;
+    // The capture's file is saved, its name recorded and the counter advanced;
+    // the after-capture options are still to run.
+    virtual void CaptureSaved() = 0;
     // Loads the saved file into imgPreview; throws PlatformError.
     virtual void LoadPreview(const std::string& path) = 0;
     // Opens the file in the application associated with its type; reports

@@ -16,6 +16,9 @@ public:
     // The window's normal look again; returns once the desktop has taken the
     // request back, so that the window may go right after.
     virtual void Withdraw(const QWidget& window) = 0;
+    // Makes the shown window the active one, for the user who asked for it
+    // just now (another start of the program).
+    virtual void Activate(QWidget& window) = 0;
 };
 
 }  // namespace velmora

@@ -28,7 +28,11 @@ captures="$work/captures"
 mkdir -p "$captures" "$work/config/Halvane"
 printf '[Setting]\nSaveFolder=%s\n' "$captures" >"$work/config/Halvane/Velmora.ini"
 
-XDG_CONFIG_HOME="$work/config" build/velmora 2>"$work/velmora.log" &
+# A session of its own, without a bus: one Velmora runs in a session, and the
+# user's own session may have one running already.
+mkdir -m 700 "$work/runtime"
+XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+    build/velmora 2>"$work/velmora.log" &
 velmora_pid=$!
 # Shown, the program holds its keys: the first press is not lost.
 main_window=$(wait_for_shown_window 20 "$velmora_pid" Velmora) \

@@ -1,5 +1,6 @@
 #include "velmora_process.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <fstream>
@@ -66,14 +67,27 @@ VelmoraProcess::VelmoraProcess(const std::string& executable, const std::filesys
     if (watch_ < 0 || inotify_add_watch(watch_, saveFolder_.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
         throw std::runtime_error("inotify is not available");
     }
-    std::vector<std::string> environment;
+    // A session of its own, without a bus: one Velmora runs in a session, and
+    // the user's own session may have one running already.
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    const std::vector<std::string> own = {
+        "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home / "no-bus").string(),
+        "XDG_CONFIG_HOME=" + (home / "config").string(),
+        "XDG_DATA_HOME=" + (home / "data").string(),
+        "VELMORA_MESSAGE_LOG=" + (home / "messages.log").string(),
+        "QT_QPA_PLATFORM=xcb",
+    };
+    // The rest of this process's environment, where those do not replace it.
+    std::vector<std::string> environment = own;
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        environment.emplace_back(*entry);
+        const std::string variable(*entry);
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(own.begin(), own.end(), [&](const std::string& set) { return set.rfind(name, 0) == 0; })) {
+            environment.push_back(variable);
+        }
     }
-    environment.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-    environment.push_back("XDG_DATA_HOME=" + (home / "data").string());
-    environment.push_back("VELMORA_MESSAGE_LOG=" + (home / "messages.log").string());
-    environment.push_back("QT_QPA_PLATFORM=xcb");
     std::vector<char*> pointers;
     for (std::string& entry : environment) {
         pointers.push_back(entry.data());

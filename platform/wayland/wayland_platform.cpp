@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QWidget>
 
 #include "capture/capture_target.h"
 #include "platform/canberra/canberra_bell.h"
@@ -38,6 +39,8 @@ class WaylandWindowAttention : public WindowAttention {
 public:
     void Demand(const QWidget&) override {}
     void Withdraw(const QWidget&) override {}
+    // Through the compositor's activation protocol, which the toolkit speaks.
+    void Activate(QWidget& window) override { window.activateWindow(); }
 };
 
 // The captures, as the desktop's GlobalShortcuts portal is asked to bind them.

@@ -7,6 +7,7 @@
 #include "platform/x11/x11_hotkey_service.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "platform/x11/x11_system_sound.h"
+#include "platform/x11/x11_window_activation.h"
 
 namespace velmora {
 namespace {
@@ -18,12 +19,19 @@ constexpr bool kUseSharedMemory = true;
 // of the same server.
 class X11WindowAttention : public WindowAttention {
 public:
-    explicit X11WindowAttention(X11Connection& connection) : attention_(connection) {}
+    explicit X11WindowAttention(X11Connection& connection) : connection_(connection), attention_(connection) {}
 
     void Demand(const QWidget& window) override { attention_.Request(static_cast<Window>(window.winId())); }
     void Withdraw(const QWidget& window) override { attention_.Withdraw(static_cast<Window>(window.winId())); }
+    void Activate(QWidget& window) override
+    {
+        if (!ActivateWindowNow(connection_, static_cast<Window>(window.winId()))) {
+            window.activateWindow();
+        }
+    }
 
 private:
+    X11Connection& connection_;
     X11Attention attention_;
 };
 

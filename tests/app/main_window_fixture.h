@@ -12,6 +12,7 @@
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "tests/fakes/fake_application_activator.h"
+#include "tests/fakes/fake_capture_requests.h"
 #include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_hotkey_service.h"
 #include "tests/fakes/fake_message_boxes.h"
@@ -42,6 +43,7 @@ protected:
     fakes::FakeMessageBoxes boxes;
     fakes::FakeSystemSound sound;
     fakes::FakeHotkeyService hotkeys;
+    fakes::FakeCaptureRequests captureRequests;
     fakes::FakeScreenCapture screen;
     fakes::FakeWindowAttention attention;
     fakes::FakeClipboard clipboard;
@@ -49,8 +51,9 @@ protected:
     fakes::FakeProcessLauncher processLauncher;
     fakes::FakeApplicationActivator applicationActivator;
     // The settings file is set once the test has its folder.
-    AppServices services{boxes,       sound,           hotkeys,              screen, attention, clipboard,
-                         mimeAssociations, processLauncher, applicationActivator, {}};
+    AppServices services{boxes,     sound,           hotkeys,         captureRequests,      screen,
+                         attention, clipboard,       mimeAssociations, processLauncher, applicationActivator,
+                         {}};
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -243,23 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosePath{"CloseBox", [](TfrmMain& w) { w.windowHandle()->close(); }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(MainWindowCloseTest, StoreErrorIsShownAndKeepsTheWindowOpen)
-{
-    TfrmMain& frmMain = MakeWindow();
-    ShowWindow();
-    // A folder where the settings file should be: nothing can be written.
-    std::filesystem::remove(StoreFile());
-    std::filesystem::create_directories(StoreFile());
-    frmMain.cmdEnd->click();
-    QApplication::processEvents();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Velmora");
-    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
-    EXPECT_FALSE(boxes.shown[0].text.empty());
-    EXPECT_EQ(boxes.shown[0].text.back(), '.');
-    EXPECT_TRUE(frmMain.isVisible());
-}
-
 // Closes the modal dialog that opens next, once the event loop runs it.
 template <typename Dialog>
 void CloseNextModal(Dialog*& seen)

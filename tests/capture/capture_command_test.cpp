@@ -53,6 +53,11 @@ public:
         taken_.push_back(taken);
         number = taken < std::numeric_limits<int32_t>::max() ? taken + 1 : taken;
     }
+    // Whether the file was there, and no option had run yet, when the capture said it was saved.
+    void CaptureSaved() override
+    {
+        saved.push_back(std::filesystem::exists(std::filesystem::path(folder) / lastName) && opened.empty());
+    }
     void LoadPreview(const std::string&) override {}
     void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
     void SetBusyCursor(bool on) override { busy = on; }
@@ -68,6 +73,7 @@ public:
     std::string lastName;
     // The numbers the captures took, in order.
     std::vector<int32_t> taken_;
+    std::vector<bool> saved;
     std::vector<std::string> opened;
     bool busy = false;
 };
@@ -153,6 +159,7 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     EXPECT_EQ(host.sizeText, "8\u00D76");
     EXPECT_EQ(host.lastName, "capt_001.BMP");
     EXPECT_EQ(host.taken_, std::vector<int32_t>{1});
+    EXPECT_EQ(host.saved, std::vector<bool>{true});
     EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
     EXPECT_EQ(sound.beeps, 2);
     EXPECT_EQ(Flashes(), (std::vector<bool>{true, true, true, true, false}));
@@ -178,6 +185,7 @@ TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
     EXPECT_EQ(sound.beeps, 2) << "the opening beep of each";
     EXPECT_TRUE(Flashes().empty());
     EXPECT_TRUE(host.taken_.empty());
+    EXPECT_TRUE(host.saved.empty());
     EXPECT_TRUE(host.sizeText.empty());
     EXPECT_FALSE(host.busy);
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
@@ -216,6 +224,7 @@ TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPat
     EXPECT_FALSE(busyWhenReported);
     EXPECT_EQ(host.sizeText, "8\u00D76");
     EXPECT_TRUE(host.taken_.empty());
+    EXPECT_TRUE(host.saved.empty());
     EXPECT_TRUE(host.lastName.empty());
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_TRUE(Flashes().empty());

@@ -24,9 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kNoCapturePath =
-    "Velmora|error|このデスクトップは画面を読み取る方法 (wlr-screencopy、スクリーンショットのポータル) を "
-    "Velmora に提供していないため、キャプチャできません.";
+const std::string kNoCaptureText =
+    "このデスクトップは画面を読み取る方法 (wlr-screencopy、スクリーンショットのポータル) を "
+    "Velmora に提供していないため、キャプチャできません";
+const std::string kNoCapturePath = "Velmora|error|" + kNoCaptureText + ".";
 
 class BareCompositorEndToEnd : public testing::Test {
 protected:
@@ -50,12 +51,12 @@ protected:
             home, display, std::map<std::string, std::string>{{"WAYLAND_DISPLAY", socket},
                                                               {"XDG_RUNTIME_DIR", runtime.path().toStdString()}});
     }
-    static int Capture(const char* target)
+    static FinishedRun Capture(const char* target)
     {
         QProcess request;
         request.start(VELMORA_EXECUTABLE, {"--capture", target});
         EXPECT_TRUE(request.waitForFinished(30000));
-        return request.exitCode();
+        return {request.exitCode(), request.readAllStandardError().toStdString()};
     }
     void TearDown() override
     {
@@ -82,7 +83,10 @@ TEST_F(BareCompositorEndToEnd, WithoutAPortalTheStartAndEveryCaptureSaySoAndNoth
     display.TapKey(XK_Return);
     ASSERT_TRUE(velmora->WaitForMainWindow());
 
-    EXPECT_EQ(Capture("full"), 0);
+    // A key binding or a script is told that nothing was saved, and why.
+    const FinishedRun refused = Capture("full");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "velmora: " + kNoCaptureText + "\n");
     ASSERT_TRUE(WaitUntil([&] { return home.Messages().size() == 2; }, std::chrono::seconds(10)));
     EXPECT_EQ(home.Messages().back(), kNoCapturePath);
     std::error_code error;
@@ -100,10 +104,13 @@ TEST_F(BareCompositorEndToEnd, WithThePortalTheWholeScreenIsThePortalsPicture)
     ASSERT_TRUE(velmora->WaitForMainWindow());
     EXPECT_TRUE(home.Messages().empty());
 
-    EXPECT_EQ(Capture("full"), 0);
+    const FinishedRun request = Capture("full");
+    EXPECT_EQ(request.exitCode, 0) << request.err;
+    // Told once the file is saved, not before.
     const fs::path saved = home.Captures() / "capt_001.BMP";
     const uintmax_t size = 54 + 640 * 3 * 480;
-    ASSERT_TRUE(WaitForFile(saved, size));
+    std::error_code error;
+    ASSERT_EQ(fs::file_size(saved, error), size) << error.message();
     EXPECT_TRUE(QImage(QString::fromStdString(saved.string())).convertToFormat(QImage::Format_RGB32) ==
                 FakePortalPicture());
     // The portal's file is gone once read.

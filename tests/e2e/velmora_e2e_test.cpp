@@ -350,25 +350,23 @@ TEST_F(VelmoraEndToEnd, ClosingDuringTheCaptionFlashLeavesTheWindowManagerRunnin
     EXPECT_TRUE(WindowManagerRunning(display.Get()));
 }
 
-TEST_F(VelmoraEndToEnd, ASecondInstanceReportsAllThreeHotkeysTakenInOrder)
+TEST_F(VelmoraEndToEnd, ASecondStartWithoutASessionBusBringsTheFirstToTheFrontAndEnds)
 {
     Start();
-    VelmoraProcess second(home, display);
-    for (int box = 0; box < 3; ++box) {
-        ASSERT_TRUE(WaitUntil([&] { return home.Messages().size() == static_cast<size_t>(box + 1); }));
-        ASSERT_TRUE(second.WaitForOtherWindows(1)) << "box " << box;
-        ASSERT_TRUE(Dismiss(second, XK_Return)) << "box " << box;
-    }
-    const std::vector<std::string> messages = home.Messages();
-    ASSERT_EQ(messages.size(), 3u);
-    const char* targets[] = {"スクリーン全体の", "アクティブウィンドウの", "マウスの下のウィンドウの"};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(messages[i].rfind("Velmora|error|ホットキーの登録に失敗しました！\r\n\r\n" + std::string(targets[i]), 0),
-                  0u)
-            << messages[i];
-    }
-    EXPECT_TRUE(second.WaitForMainWindow());
-    // The first instance keeps its hotkeys.
+    const std::string settings = home.SettingsText();
+    const XWindowId other = display.CreateWindow("other", kTestWindowPlace, 200, 100, kRed);
+    ASSERT_TRUE(display.Activate(other));
+
+    // No box, no window, no settings: the lock in the runtime folder tells it another one runs.
+    const FinishedRun second = RunToEnd(home);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, "velmora: Velmora はすでに起動しています。そのウィンドウを前面に出します\n");
+    EXPECT_TRUE(WaitUntil([&] {
+        return WindowNamedBy(display.Get(), display.Root(), "_NET_ACTIVE_WINDOW") == velmora->MainWindow();
+    }));
+    EXPECT_TRUE(home.Messages().empty());
+    EXPECT_EQ(home.SettingsText(), settings);
+    // The first keeps its hotkeys.
     display.TapKey(XK_Print);
     const ScreenRect screen = display.ScreenArea();
     EXPECT_TRUE(WaitForFile(Capture(1), BmpSize(screen.Width(), screen.Height(), 24)));

@@ -1,5 +1,6 @@
 #include "tests/e2e/velmora_session.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,24 @@ std::string Title(Display* display, Window window)
     return title;
 }
 
+// The environment of the program's X11 session in the home; `extra` adds to or replaces it.
+QProcessEnvironment ProgramEnvironment(const VelmoraHome& home, const std::map<std::string, std::string>& extra)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.Root() / "config").string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((home.Root() / "data").string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.Runtime().string()));
+    environment.insert("VELMORA_MESSAGE_LOG", QString::fromStdString(home.MessageLog().string()));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    // An X11 session, also when the tests run inside a Wayland one.
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("XDG_SESSION_TYPE", "x11");
+    for (const auto& [name, value] : extra) {
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    }
+    return environment;
+}
+
 int WindowWidth(Display* display, Window window)
 {
     XWindowAttributes attributes{};
@@ -99,6 +118,8 @@ VelmoraHome::VelmoraHome()
     fs::create_directories(root_ / "config");
     fs::create_directories(root_ / "data");
     fs::create_directories(Captures());
+    fs::create_directories(Runtime());
+    fs::permissions(Runtime(), fs::perms::owner_all);
 }
 
 VelmoraHome::~VelmoraHome()
@@ -138,18 +159,7 @@ VelmoraProcess::VelmoraProcess(const VelmoraHome& home, TestDisplay& display,
                                const std::map<std::string, std::string>& extraEnvironment)
     : display_(display)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home.Root() / "config").string()));
-    environment.insert("XDG_DATA_HOME", QString::fromStdString((home.Root() / "data").string()));
-    environment.insert("VELMORA_MESSAGE_LOG", QString::fromStdString(home.MessageLog().string()));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    // An X11 session, also when the tests run inside a Wayland one.
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("XDG_SESSION_TYPE", "x11");
-    for (const auto& [name, value] : extraEnvironment) {
-        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
-    }
-    process_.setProcessEnvironment(environment);
+    process_.setProcessEnvironment(ProgramEnvironment(home, extraEnvironment));
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(VELMORA_EXECUTABLE, {});
     if (!process_.waitForStarted(10000)) {
@@ -248,6 +258,23 @@ bool VelmoraProcess::Close(std::chrono::milliseconds deadline)
     XSendEvent(display, mainWindow_, False, NoEventMask, &event);
     XSync(display, False);
     return WaitUntil([&] { return !Running(); }, deadline);
+}
+
+bool VelmoraProcess::EndBySignal(int signal, std::chrono::milliseconds deadline)
+{
+    ::kill(static_cast<pid_t>(process_.processId()), signal);
+    return WaitUntil([&] { return !Running(); }, deadline);
+}
+
+FinishedRun RunToEnd(const VelmoraHome& home, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(home, {}));
+    process.start(VELMORA_EXECUTABLE, arguments);
+    // The event loop runs meanwhile, for whatever the program calls in this process.
+    WaitUntil([&] { return process.state() == QProcess::NotRunning; }, std::chrono::seconds(60));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardError().toStdString()};
 }
 
 bool WaitForFile(const fs::path& path, uintmax_t size, std::chrono::milliseconds deadline)

@@ -25,6 +25,8 @@ public:
     std::filesystem::path Captures() const { return root_ / "captures"; }
     std::filesystem::path SettingsFile() const { return root_ / "config" / "Halvane" / "Velmora.ini"; }
     std::filesystem::path MessageLog() const { return root_ / "messages.log"; }
+    // The session's runtime folder, where the lock of a session without a bus goes.
+    std::filesystem::path Runtime() const { return root_ / "runtime"; }
 
     // Writes the settings file: the save folder and the given extra lines of [Setting].
     void WriteSettings(const std::filesystem::path& saveFolder, const std::string& settingLines = {}) const;
@@ -63,7 +65,11 @@ public:
     // Asks the main window to close, as its close box does, and waits for the program to end.
     bool Close(std::chrono::milliseconds deadline = std::chrono::seconds(60));
     bool Running() const { return process_.state() != QProcess::NotRunning; }
+    // Sends the signal, as a session's end does, and waits for the program to end.
+    bool EndBySignal(int signal, std::chrono::milliseconds deadline = std::chrono::seconds(60));
+    // 0 also when the program died of a signal: check Crashed() too.
     int ExitCode() const { return process_.exitCode(); }
+    bool Crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
 
 private:
     std::vector<XWindowId> ShownWindows() const;
@@ -72,6 +78,13 @@ private:
     QProcess process_;
     XWindowId mainWindow_ = 0;
 };
+
+// Another start of the program in the home, run to its end.
+struct FinishedRun {
+    int exitCode = -1;
+    std::string err;
+};
+FinishedRun RunToEnd(const VelmoraHome& home, const QStringList& arguments = {});
 
 // Waits until the file exists with exactly the size.
 bool WaitForFile(const std::filesystem::path& path, uintmax_t size,

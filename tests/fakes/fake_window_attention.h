@@ -7,7 +7,8 @@
 
 namespace velmora::fakes {
 
-// Records each beat of a flash and its end, with the window and the time.
+// Records each beat of a flash and its end, with the window and the time, and
+// the windows activated.
 class FakeWindowAttention : public WindowAttention {
 public:
     struct Step {
@@ -21,8 +22,10 @@ public:
     {
         steps.push_back({&window, false, std::chrono::steady_clock::now()});
     }
+    void Activate(QWidget& window) override { activated.push_back(&window); }
 
     std::vector<Step> steps;
+    std::vector<const QWidget*> activated;
 };
 
 }  // namespace velmora::fakes

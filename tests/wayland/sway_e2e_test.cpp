@@ -54,7 +54,9 @@ TEST_F(SwayEndToEnd, TheWindowUnderThePointerIsNotToldSoNothingIsSaved)
 {
     StartVelmora("");
     std::string err;
-    EXPECT_EQ(Capture("mouse", &err), 0) << err;
+    // A key binding is told that nothing was saved, and why.
+    EXPECT_EQ(Capture("mouse", &err), 1);
+    EXPECT_EQ(err, "velmora: このデスクトップはマウスの下のウィンドウを Velmora に知らせません\n");
     EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
     EXPECT_EQ(Messages(), "Velmora|error|このデスクトップはマウスの下のウィンドウを Velmora に知らせません.\f");
     EXPECT_TRUE(fs::is_empty(Captures()));

@@ -208,7 +208,9 @@ TEST_F(SwayOutputs, AWindowPartlyOffTheOutputsIsSavedAsFarAsItIsOnThemAndOneWhol
 
     outputs->Apply(QString("[pid=%1] move absolute position 3000 3000").arg(pid));
     std::string err;
-    EXPECT_EQ(Capture("active", &err), 0) << err;
+    // The request is told that nothing was saved, and why.
+    EXPECT_EQ(Capture("active", &err), 1);
+    EXPECT_EQ(err, "velmora: アクティブウィンドウが画面の外にあるため、キャプチャできません\n");
     EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
     EXPECT_EQ(Messages(), "Velmora|error|アクティブウィンドウが画面の外にあるため、キャプチャできません.\f");
     EXPECT_FALSE(fs::exists(Captures() / "capt_002.BMP"));
