@@ -12,6 +12,12 @@
 # Needs root (for chroot and mount) and the network; installs mmdebstrap.
 #   scripts/fresh-check.sh             every step
 #   scripts/fresh-check.sh test        only the named steps (after the root is made)
+# VELMORA_FRESH_EXTRA_PACKAGES (Debian package names, separated by spaces) are
+# installed into the first root, with what they recommend, before its steps:
+# the system is then a desktop machine rather than a bare one, for example
+#   VELMORA_FRESH_EXTRA_PACKAGES="pipewire-alsa wireplumber xdg-desktop-portal-gnome gnome-shell" \
+#       scripts/fresh-check.sh test
+# shows that the tests reach none of its sound server, portals and services.
 # Everything it made is removed at the end, also when a step fails or it is
 # interrupted; a failing step is named on the last line of its output.
 #
@@ -146,6 +152,16 @@ make_first_root() {
     git -C "$root/root/velmora" checkout --quiet --detach "$commit"
 }
 
+install_extra_packages() {
+    local packages
+    read -r -a packages <<<"${VELMORA_FRESH_EXTRA_PACKAGES:-}"
+    [ ${#packages[@]} -gt 0 ] || return 0
+    current="installing ${packages[*]} into the root"
+    say "$current"
+    in_root "$root" apt-get update -qq
+    in_root "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${packages[@]}"
+}
+
 check_run() {
     # Its output is shown and kept, for the list of saved files.
     in_root "$root" bash -c 'set -o pipefail; scripts/run.sh 2>&1 | tee ../run.log'
@@ -186,6 +202,7 @@ wanted=" $* "
 say "making a fresh Debian 12 root, with $commit checked out"
 start=$SECONDS
 make_first_root
+install_extra_packages
 say "root made in $((SECONDS - start)) s"
 for entry in "${steps[@]}"; do
     read -r name function description <<<"$entry"
