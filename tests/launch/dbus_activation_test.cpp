@@ -1,14 +1,13 @@
 #include "platform/dbus/qt_dbus_activator.h"
+#include "tests/support/private_session_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QProcess>
 #include <QStringList>
 #include <QThread>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -44,20 +43,14 @@ class DBusActivationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        bus_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        ASSERT_TRUE(bus_.waitForStarted()) << "dbus-daemon";
-        ASSERT_TRUE(bus_.waitForReadyRead(10000));
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
-
         viewerThread_.start();
         viewer_->moveToThread(&viewerThread_);
         bool registered = false;
         QMetaObject::invokeMethod(
             viewer_.get(),
             [this, &registered] {
-                QDBusConnection connection = QDBusConnection::connectToBus(address_, "viewer");
+                QDBusConnection connection =
+                    QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), "viewer");
                 registered = connection.registerService("org.example.Image_Viewer") &&
                              connection.registerObject("/org/example/Image_Viewer", viewer_.get(),
                                                        QDBusConnection::ExportAllSlots);
@@ -72,16 +65,13 @@ protected:
             viewer_.get(), [] { QDBusConnection::disconnectFromBus("viewer"); }, Qt::BlockingQueuedConnection);
         viewerThread_.quit();
         viewerThread_.wait();
-        bus_.kill();
-        bus_.waitForFinished();
     }
 
     int argc_ = 1;
     char name_[8] = "test";
     char* argv_[2] = {name_, nullptr};
     QCoreApplication application_{argc_, argv_};
-    QProcess bus_;
-    QString address_;
+    test_support::PrivateSessionBus bus_;
     QThread viewerThread_;
     std::unique_ptr<ViewerApplication> viewer_ = std::make_unique<ViewerApplication>();
 };

@@ -1,8 +1,10 @@
-// Test entry for tests that need the virtual X display: points DISPLAY at the
-// display that an xbench fixture started (ctest passes the file that holds its
-// name, --xbench-display-file=FILE: one bench for each window manager), then
-// runs the tests inside a QApplication.
+// Test entry for tests that need the virtual X display: enters the test bench
+// (tests/support/bench_environment.h), points DISPLAY at the display that an
+// xbench fixture started (ctest passes the file that holds its name,
+// --xbench-display-file=FILE: one bench for each window manager), then runs
+// the tests inside a QApplication.
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "tests/support/bench_environment.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +28,12 @@ int main(int argc, char** argv)
             displayFileName = argv[i] + option.size();
         }
     }
+    try {
+        velmora::test_support::EnterBench();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
     std::ifstream displayFile(displayFileName);
     std::string display;
     if (!(displayFile >> display)) {
@@ -32,10 +42,6 @@ int main(int argc, char** argv)
     }
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // No session bus: the tests must not depend on the machine's, and without
-    // an address libdbus tries to start one for the display (and leaks its
-    // buffer when it cannot).
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests", 1);
     // GLib's slab allocator keeps its blocks reachable, which would hide a
     // missing g_object_unref from the leak checker; plain malloc shows it.
     setenv("G_SLICE", "always-malloc", 1);

@@ -1,12 +1,39 @@
 #include "tests/support/private_session_bus.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <stdexcept>
 
 namespace velmora::test_support {
+namespace {
+
+// The benches' bus configuration, with the socket and the service folder filled in.
+QByteArray BusConfiguration(const QString& socket, const QString& services)
+{
+    QFile file(VELMORA_SESSION_BUS_CONFIG);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read " VELMORA_SESSION_BUS_CONFIG);
+    }
+    return file.readAll().replace("@SOCKET@", socket.toUtf8()).replace("@SERVICES@", services.toUtf8());
+}
+
+}  // namespace
 
 PrivateSessionBus::PrivateSessionBus() : previousAddress_(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
 {
-    daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!folder_.isValid() || !QDir(folder_.path()).mkdir("services")) {
+        throw std::runtime_error("no folder for the session bus");
+    }
+    QFile configuration(folder_.filePath("bus.conf"));
+    const QByteArray text = BusConfiguration(folder_.filePath("bus"), folder_.filePath("services"));
+    if (!configuration.open(QIODevice::WriteOnly) || configuration.write(text) != text.size() ||
+        !configuration.flush()) {
+        throw std::runtime_error("cannot write the session bus's configuration");
+    }
+    configuration.close();
+    daemon_.start("dbus-daemon",
+                  {"--config-file=" + configuration.fileName(), "--nofork", "--nopidfile", "--print-address=1"});
     if (!daemon_.waitForStarted(10000)) {
         throw std::runtime_error("dbus-daemon did not start");
     }

@@ -3,11 +3,14 @@
 #include <string>
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace velmora::test_support {
 
-// A session bus of the test's own, from dbus-daemon; while it lives, this
-// process and every program it starts use it.
+// A session bus of the test's own, from dbus-daemon, that can start none of
+// the machine's services (the benches' configuration,
+// tests/support/bench/session-bus.conf); while it lives, this process and
+// every program it starts use it.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -18,6 +21,7 @@ public:
     const std::string& Address() const { return address_; }
 
 private:
+    QTemporaryDir folder_;
     QProcess daemon_;
     std::string address_;
     QByteArray previousAddress_;

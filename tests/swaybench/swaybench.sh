@@ -1,15 +1,20 @@
 #!/bin/bash
 # A headless sway session for the tests, run by an unprivileged user (sway
-# refuses root) with a private runtime folder and a session bus of its own.
+# refuses root) in a bench of its own (tests/support/bench: its own home and
+# runtime folder, no sound server) with a session bus that can start none of
+# the machine's services.
 #   swaybench.sh start DIR   start them; write the session's environment to DIR/session.env
 #   swaybench.sh stop DIR    stop what start started
-# What the user reads and writes (its home, runtime folder and sway's
-# configuration) lies in a temporary folder of its own, since DIR may sit in
-# a checkout the user cannot enter (under /root). Exits 77 (ctest: skipped)
+# What the user reads and writes (its bench and sway's configuration) lies in
+# a temporary folder of its own, since DIR may sit in a checkout the user
+# cannot enter (under /root). DIR/session.env holds the bench's environment
+# too, for the programs the tests start in the session. Exits 77 (ctest: skipped)
 # when no unprivileged user can be made (not root).
 set -euo pipefail
 # shellcheck source=scripts/waiting.sh
 . "$(dirname "$0")/../../scripts/waiting.sh"
+# shellcheck source=tests/support/bench/bench.sh
+. "$(dirname "$0")/../support/bench/bench.sh"
 
 command=${1:?usage: swaybench.sh start|stop DIR}
 dir=${2:?usage: swaybench.sh start|stop DIR}
@@ -38,8 +43,9 @@ stop() {
 }
 
 as_user() {
-    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
-        env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$@"
+    local bench
+    mapfile -t bench < <(bench_assignments "$work")
+    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- env "${bench[@]}" "$@"
 }
 
 # The top left pixel of the screen, as grim reads it, is the background colour.
@@ -65,7 +71,8 @@ start)
     work=$(mktemp -d -t velmora-swaybench.XXXXXX)
     echo "$work" >"$dir/work"
     chmod 0755 "$work"
-    install -d -m 0700 -o "$user" -g "$user" "$work/runtime" "$work/home"
+    bench_make "$work"
+    chown -R "$user:$user" "$work/runtime" "$work/home"
     # The screen: two outputs of different sizes, the smaller one beside the
     # other and lower, so that the layout has corners no output covers; a
     # plain background and no bar, so that every picture is the same until a
@@ -78,7 +85,9 @@ default_border normal 2
 focus_follows_mouse no
 CONFIG
     bus="unix:path=$work/runtime/bus"
-    as_user dbus-daemon --session --address="$bus" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
+    mkdir "$work/bus-services"
+    bench_bus_config "$work/runtime/bus" "$work/bus-services" >"$work/bus.conf"
+    as_user dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
     echo $! >"$dir/dbus.pid"
     wait_for 10 test -S "$work/runtime/bus" || fail "dbus-daemon did not start" "$dir/dbus.log"
     as_user env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
@@ -92,7 +101,9 @@ CONFIG
     done
     # The background is a client's (swaybg): the screen is steady once it shows.
     wait_for 20 background_shown || fail "sway's background never showed" "$dir/sway.log"
+    # The bench's lines first: the session's own come after and count.
     {
+        bench_assignments "$work"
         echo "VELMORA_BENCH_USER=$user"
         echo "XDG_RUNTIME_DIR=$work/runtime"
         echo "WAYLAND_DISPLAY=$display"

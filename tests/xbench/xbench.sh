@@ -3,10 +3,11 @@
 #   xbench.sh start DIR [WM]   start both, write the display name to DIR/display
 #   xbench.sh stop DIR         stop what start started
 # WM is one of the desktops' window managers from Debian: openbox (the default),
-# xfwm4, xfwm4-compositor, mutter, kwin, marco, icewm. Each runs with a home of
-# its own under DIR, configured to bind none of the keys the tests press, and
-# with a session bus that can start only the services it needs (no desktop
-# daemon that would take the keys).
+# xfwm4, xfwm4-compositor, mutter, kwin, marco, icewm. Each runs in a bench of
+# its own in DIR (tests/support/bench: its own home, no sound server),
+# configured to bind none of the keys the tests press, and with a session bus
+# that can start only the services it needs (no desktop daemon that would
+# take the keys, no portal).
 set -euo pipefail
 
 usage="usage: xbench.sh start DIR [openbox|xfwm4|xfwm4-compositor|mutter|kwin|marco|icewm] | stop DIR"
@@ -16,6 +17,8 @@ wm=${3:-openbox}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=scripts/waiting.sh
 . "$here/../../scripts/waiting.sh"
+# shellcheck source=tests/support/bench/bench.sh
+. "$here/../support/bench/bench.sh"
 geometry=${VELMORA_XBENCH_GEOMETRY:-1920x1080x24}
 # Started last, stopped first.
 processes="wm dbus xvfb"
@@ -49,21 +52,7 @@ start_bus() {
     for name in "$@"; do
         cp "/usr/share/dbus-1/services/$name.service" "$services/"
     done
-    cat >"$dir/bus.conf" <<EOF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$dir/bus</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-EOF
+    bench_bus_config "$dir/bus" "$services" >"$dir/bus.conf"
     dbus-daemon --config-file="$dir/bus.conf" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
     echo $! >"$dir/dbus.pid"
     wait_for 10 test -S "$dir/bus" || fail "the session bus did not start"
@@ -138,8 +127,13 @@ esac
 case "$command" in
 start)
     stop
-    rm -rf "${dir:?}/home" "$dir/runtime" "$dir/bus-services" "$dir/icewm"
+    rm -rf "${dir:?}/bus-services" "$dir/icewm"
     mkdir -p "$dir"
+    bench_make "$dir"
+    bench_enter "$dir"
+    # The window managers read their themes, schemas and defaults from the
+    # system's folders, after the bench's own.
+    export XDG_DATA_DIRS="$XDG_DATA_DIRS:/usr/local/share:/usr/share" XDG_CONFIG_DIRS="$XDG_CONFIG_DIRS:/etc/xdg"
     # -displayfd picks a free display number and reports it once the server listens.
     # GLX only for the window managers that draw through it: the OpenGL
     # library it loads into the server moves the server onto each processor in
@@ -155,10 +149,6 @@ start)
     wait_for 60 grep -q '[0-9]' "$dir/displayfd" || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; stop; exit 1; }
     DISPLAY=":$(tr -dc '0-9' <"$dir/displayfd")"
     export DISPLAY
-    export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
-        XDG_CACHE_HOME="$dir/home/.cache" XDG_RUNTIME_DIR="$dir/runtime"
-    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-    mkdir -m 0700 "$XDG_RUNTIME_DIR"
     # A subshell that becomes the window manager: each of its branches ends in exec.
     (start_wm) >"$dir/$wm.log" 2>&1 &
     echo $! >"$dir/wm.pid"
