@@ -116,6 +116,9 @@ TEST_F(BareCompositorEndToEnd, WithThePortalTheWholeScreenIsThePortalsPicture)
     // The portal's file is gone once read.
     EXPECT_TRUE(QDir(shots.path()).isEmpty());
     EXPECT_TRUE(home.Messages().empty());
+    // Closed, it ends cleanly: nothing of the Wayland connection is left unreleased.
+    ASSERT_TRUE(velmora->Close());
+    EXPECT_EQ(velmora->ExitCode(), 0);
     portal.terminate();
     portal.waitForFinished(5000);
 }

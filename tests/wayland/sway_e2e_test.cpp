@@ -47,6 +47,9 @@ TEST_F(SwayEndToEnd, WholeScreenAndActiveWindowAreWhatGrimSeesAndThePositionIsKe
     // sway places the window itself: the stored place stays as it was.
     session->Run("swaymsg", {QString("[pid=%1] kill").arg(velmora.processId())});
     ASSERT_TRUE(velmora.waitForFinished(10000));
+    // Closed, it ends cleanly: the leak checker found nothing left unreleased.
+    EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(velmora.exitCode(), 0);
     std::ifstream file(SettingsFile());
     const std::string settings{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_NE(settings.find("Left=300\n"), std::string::npos) << settings;

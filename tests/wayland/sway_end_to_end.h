@@ -91,7 +91,11 @@ protected:
     std::map<std::string, std::string> ProgramEnvironment() const
     {
         return {{"HOME", home->Path().string()},
-                {"LSAN_OPTIONS", "suppressions=" + (home->Path() / "lsan.supp").string()},
+                // Full stacks, which reach the toolkit's functions that
+                // tests/lsan.supp names: the fast unwinder stops in the Wayland
+                // client library, whose frames carry no names.
+                {"LSAN_OPTIONS",
+                 "suppressions=" + (home->Path() / "lsan.supp").string() + ":fast_unwind_on_malloc=0"},
                 {"XDG_CONFIG_HOME", (home->Path() / "config").string()},
                 {"VELMORA_MESSAGE_LOG", (home->Path() / "messages.log").string()}};
     }
