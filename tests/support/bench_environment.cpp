@@ -1,11 +1,16 @@
 #include "tests/support/bench_environment.h"
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace velmora::test_support {
+namespace {
 
 void EnterBench()
 {
@@ -27,6 +32,22 @@ void EnterBench()
             throw std::runtime_error("the bench's environment has a line that names no variable: " + line);
         }
     }
+}
+
+}  // namespace
+
+bool EnterBenchToRunTests()
+{
+    if (GTEST_FLAG_GET(list_tests)) {
+        return true;
+    }
+    try {
+        EnterBench();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return false;
+    }
+    return true;
 }
 
 }  // namespace velmora::test_support

@@ -4,7 +4,6 @@
 // --xbench-display-file=FILE: one bench for each window manager), then runs
 // the tests inside a QApplication.
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -28,10 +27,7 @@ int main(int argc, char** argv)
             displayFileName = argv[i] + option.size();
         }
     }
-    try {
-        velmora::test_support::EnterBench();
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << '\n';
+    if (!velmora::test_support::EnterBenchToRunTests()) {
         return 1;
     }
     std::ifstream displayFile(displayFileName);

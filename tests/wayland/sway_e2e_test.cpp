@@ -1,9 +1,7 @@
 // The real program as a Wayland client of a headless sway, its captures
 // compared pixel for pixel with grim's pictures of the same screen.
-#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -81,14 +79,8 @@ TEST_F(SwayEndToEnd, ACaptureRequestWithNoProgramRunningSaysSo)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // Listing the tests, as ctest does before any fixture has run, needs no bench.
-    if (!GTEST_FLAG_GET(list_tests)) {
-        try {
-            velmora::test_support::EnterBench();
-        } catch (const std::exception& error) {
-            std::cerr << error.what() << '\n';
-            return 1;
-        }
+    if (!velmora::test_support::EnterBenchToRunTests()) {
+        return 1;
     }
     QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
