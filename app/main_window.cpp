@@ -79,14 +79,6 @@ int FileTypeInRange(int32_t fileType)
     return fileType == 0 || fileType == 1 ? fileType : 0;
 }
 
-// The hotkey labels grow with their texts, which differ from the designed ones
-// with other keys and in fonts wider than the design's.
-void SetHotkeyLabel(QLabel& label, const std::string& text)
-{
-    label.setText(Text(text));
-    label.resize(label.sizeHint().width(), label.height());
-}
-
 // What the first capture would otherwise wait for: the busy cursor's pictures,
 // which the toolkit reads from the cursor theme when the cursor is first shown;
 // the 8- and 4-bit colour lookups, milliseconds to build; the JPEG output for
@@ -138,6 +130,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
 {
     BuildDesign();
     ConnectHandlers();
+    NamingFromDesign();
     BindHotkeys();
     // Only now the native window, the first with the program's title: each
     // hotkey bound above has had the window system's answer, so no window of
@@ -164,34 +157,42 @@ void TfrmMain::BindHotkeys()
         [this](int32_t id, CaptureAnswer answer) { dispatcher_.OnHotkey(id, std::move(answer)); });
     services_.hotkeys.SetAvailabilityHandler(
         [this](int32_t id, bool available) { HotkeyAvailabilityChanged(id, available); });
-    const HotkeyTexts registered = RegisterCaptureHotkeys(
-        {services_.hotkeys, services_.systemSound, services_.messageBoxes, services_.settingsFile});
-    const HotkeyTexts texts = WithCaptureCapabilities(registered, services_.screenCapture.Capabilities());
-    FullScreenKeyText = texts.fullScreen;
-    ActiveWindowKeyText = texts.activeWindow;
-    MouseWindowKeyText = texts.mouseWindow;
+    hotkeyLabels_ = HotkeyLabels(RegisterCaptureHotkeys({services_.hotkeys, services_.systemSound,
+                                                          services_.messageBoxes, services_.settingsFile}),
+                                 services_.screenCapture.Capabilities());
 }
 
 void TfrmMain::HotkeyAvailabilityChanged(int32_t id, bool available)
 {
-    const std::pair<QLabel*, const std::string*> labels[] = {
-        {lblFullScreen, &FullScreenKeyText}, {lblActiveWindow, &ActiveWindowKeyText}, {lblMouseWindow, &MouseWindowKeyText}};
-    const size_t index = static_cast<size_t>(id - static_cast<int32_t>(CaptureTarget::FullScreen));
-    if (index >= std::size(labels)) {
+    const std::optional<CaptureTarget> target = CaptureTargetOfHotkey(id);
+    if (!target) {
         return;
     }
-    const auto [label, text] = labels[index];
-    SetHotkeyLabel(*label, available ? *text : LostHotkeyText(*text));
+    hotkeyLabels_.SetAvailable(*target, available);
+    ShowHotkeyLabel(*target);
     if (!available) {
         ReportLostHotkey(services_.systemSound, services_.messageBoxes, id);
     }
 }
 
+// The hotkey labels grow with their texts, which differ from the designed ones
+// with other keys and in fonts wider than the design's.
+void TfrmMain::ShowHotkeyLabel(CaptureTarget target)
+{
+    QLabel& label = target == CaptureTarget::FullScreen     ? *lblFullScreen
+                    : target == CaptureTarget::ActiveWindow ? *lblActiveWindow
+                                                            : *lblMouseWindow;
+    label.setText(Text(hotkeyLabels_.Text(target)));
+    label.resize(label.sizeHint().width(), label.height());
+}
+
 void TfrmMain::ConnectHandlers()
 {
     connect(txtSaveFileHead, &QLineEdit::textChanged, this, &TfrmMain::txtSaveFileHeadChange);
-    // Another folder holds other names.
-    connect(txtSaveFolder, &QLineEdit::textChanged, this, &TfrmMain::UpdateNextFileName);
+    connect(txtSaveFolder, &QLineEdit::textChanged, this, &TfrmMain::txtSaveFolderChange);
+    // The extension follows the list whoever sets it; only the user's choice rebuilds the name.
+    connect(cboFileFormat, &QComboBox::currentIndexChanged, this,
+            [this] { naming_.SetExtension(Text(cboFileFormat->currentText())); });
     connect(cboFileFormat, &QComboBox::activated, this, &TfrmMain::cboFileFormatChange);
     connect(udSerNum, &UpDown::Click, this, &TfrmMain::udSerNumClick);
     connect(udNextFileNum, &UpDown::Click, this, &TfrmMain::udNextFileNumClick);
@@ -225,7 +226,7 @@ void TfrmMain::FormCreate()
         txtSaveFileHead->setText(Text(store.Read(settings::FileHeader)));
         // The up-down keeps its position within 1..4, and the pattern follows it.
         udSerNum->SetPosition(ToInt16(store.Read(settings::FileSerNum)));
-        txtSerNum->setText(Text(SerialPattern(udSerNum->Position())));
+        ShowSerialPattern();
         cboFileFormat->setCurrentIndex(FileTypeInRange(store.Read(settings::FileType)));
         chkCopyClip->setChecked(store.Read(settings::CopyClip));
         chkAfterPreview->setChecked(store.Read(settings::AfterPreview));
@@ -236,9 +237,9 @@ void TfrmMain::FormCreate()
             ColourDepthItem(position)->setChecked(position == pixelFormat);
         }
     }
-    SetHotkeyLabel(*lblFullScreen, FullScreenKeyText);
-    SetHotkeyLabel(*lblActiveWindow, ActiveWindowKeyText);
-    SetHotkeyLabel(*lblMouseWindow, MouseWindowKeyText);
+    for (const auto& [target, name] : kCaptureTargetNames) {
+        ShowHotkeyLabel(target);
+    }
     PreviewHeight = pnlPreview->height();
     if (!chkAfterPreview->isChecked()) {
         chkAfterPreviewClick();
@@ -246,7 +247,7 @@ void TfrmMain::FormCreate()
     // What killed runs left behind, before the first name is looked for.
     RemoveLeftoverCaptureFiles(SaveFolderText());
     RemoveLeftoverSettingsFiles(services_.settingsFile);
-    counterStart_ = 1;
+    naming_.SetCounterStart(1);
     UpdateNextFileName();
 }
 
@@ -408,23 +409,37 @@ void TfrmMain::BringToFront()
     services_.windowAttention.Activate(*this);
 }
 
-CaptureNames TfrmMain::NextFileNames()
+void TfrmMain::NamingFromDesign()
 {
-    return {SaveFolderText(), Text(txtSaveFileHead->text()), Text(txtSerNum->text()),
-            Text(cboFileFormat->currentText())};
+    naming_.SetSaveFolder(SaveFolderText());
+    naming_.SetHead(Text(txtSaveFileHead->text()));
+    naming_.SetDigits(udSerNum->Position());
+    naming_.SetExtension(Text(cboFileFormat->currentText()));
 }
 
 void TfrmMain::UpdateNextFileName()
 {
-    const CaptureNames names = NextFileNames();
-    // With every number from the start on taken, the start stays, and a capture says it cannot be saved.
-    NextFileNumber = names.FirstFree(counterStart_).value_or(counterStart_);
-    udNextFileNum->SetPosition(CounterUpDownPosition(NextFileNumber));
-    txtNextSaveFile->setText(Text(names.Name(NextFileNumber)));
+    naming_.Update();
+    udNextFileNum->SetPosition(CounterUpDownPosition(naming_.NextFileNumber()));
+    txtNextSaveFile->setText(Text(naming_.NextName()));
+}
+
+void TfrmMain::ShowSerialPattern()
+{
+    naming_.SetDigits(udSerNum->Position());
+    txtSerNum->setText(Text(naming_.Pattern()));
+}
+
+void TfrmMain::txtSaveFolderChange()
+{
+    // Another folder holds other names.
+    naming_.SetSaveFolder(SaveFolderText());
+    UpdateNextFileName();
 }
 
 void TfrmMain::txtSaveFileHeadChange()
 {
+    naming_.SetHead(Text(txtSaveFileHead->text()));
     UpdateNextFileName();
 }
 
@@ -435,19 +450,19 @@ void TfrmMain::cboFileFormatChange()
 
 void TfrmMain::udSerNumClick(bool)
 {
-    txtSerNum->setText(Text(SerialPattern(udSerNum->Position())));
+    ShowSerialPattern();
     UpdateNextFileName();
 }
 
 void TfrmMain::udNextFileNumClick(bool)
 {
-    counterStart_ = udNextFileNum->Position();
+    naming_.SetCounterStart(udNextFileNum->Position());
     UpdateNextFileName();
 }
 
 void TfrmMain::cmdFirstClick()
 {
-    counterStart_ = 1;
+    naming_.SetCounterStart(1);
     UpdateNextFileName();
 }
 
@@ -562,7 +577,7 @@ std::string TfrmMain::SaveFolderText()
 
 NextFile TfrmMain::NextSaveFile()
 {
-    return {NextFileNames(), NextFileNumber};
+    return naming_.Next();
 }
 
 bool TfrmMain::CopyClipChecked()
@@ -592,8 +607,7 @@ void TfrmMain::SetLastSaveFileText(const std::string& text)
 
 void TfrmMain::AdvanceNextFileNumber(int32_t taken)
 {
-    // The largest number stays the start once taken: there is none after it.
-    counterStart_ = taken < std::numeric_limits<int32_t>::max() ? taken + 1 : taken;
+    naming_.Take(taken);
     UpdateNextFileName();
 }
 

@@ -14,7 +14,9 @@
 #include "capture/capture_host.h"
 #include "capture/jpeg_file.h"
 #include "hotkeys/hotkey_dispatcher.h"
+#include "hotkeys/hotkey_labels.h"
 #include "launch/file_opener.h"
+#include "naming/file_naming.h"
 #include "platform/capture_requests.h"
 
 class QAction;
@@ -91,14 +93,11 @@ public:
     void OpenWithAssociatedApplication(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
 
+    // The number of the next name: the first free one from the counter's start.
+    int32_t NextFileNumber() const { return naming_.NextFileNumber(); }
+
     // Run-time state.
     int32_t PreviewHeight = 0;
-    // The number of the next name: the first free one from the counter's start.
-    int32_t NextFileNumber = 1;
-    // The hotkey descriptions BindHotkeys builds; FormCreate puts them into the labels.
-    std::string FullScreenKeyText;
-    std::string ActiveWindowKeyText;
-    std::string MouseWindowKeyText;
 
     // Controls, named as in the design.
     AlignedClient* client = nullptr;
@@ -160,6 +159,7 @@ public:
     // Event handlers.
     void FormCreate();
     void FormClose();
+    void txtSaveFolderChange();
     void txtSaveFileHeadChange();
     void cboFileFormatChange();
     void udSerNumClick(bool up);
@@ -202,6 +202,7 @@ private:
 
     // A keyboard change took a hotkey's key away or gave it back: the label says so.
     void HotkeyAvailabilityChanged(int32_t id, bool available);
+    void ShowHotkeyLabel(CaptureTarget target);
     void BuildDesign();
     void BuildTopArea();
     void BuildPreviewArea();
@@ -213,7 +214,10 @@ private:
     void SetClientHeight(int height);
     void MoveFrameTo(int left, int top);
     QAction* ColourDepthItem(int position) const;
-    CaptureNames NextFileNames();
+    // The naming as the designed controls set it, before the stored settings come.
+    void NamingFromDesign();
+    // The digit count of udSerNum into the naming, and its pattern into txtSerNum.
+    void ShowSerialPattern();
 
     AppServices services_;
     FileOpener opener_;
@@ -225,10 +229,9 @@ private:
     BmpWriter bmpWriter_;
     JpegWriter jpegWriter_;
     std::optional<QPoint> framePositionToApply_;
-    // Where the search for the next free name starts: 1 at start and after a
-    // reset, the up-down's position after a click, the number after the last
-    // capture's.
-    int32_t counterStart_ = 1;
+    FileNaming naming_;
+    // What the hotkey labels say: BindHotkeys makes it; FormCreate shows it.
+    HotkeyLabels hotkeyLabels_;
     // The answer the capture in progress owes its caller, if another program handed it over.
     CaptureAnswer captureAnswer_;
     // A close that could not store the settings was refused once: the next one ends the program.

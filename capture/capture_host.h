@@ -4,16 +4,9 @@
 #include <string>
 
 #include "capture/capture_bitmap.h"
-#include "naming/capture_names.h"
+#include "naming/file_naming.h"
 
 namespace velmora {
-
-// The names the next capture may take and the number of the one it takes
-// unless that has been taken meanwhile: the one the next-name field shows.
-struct NextFile {
-    CaptureNames names;
-    int32_t number;
-};
 
 // The main-window state and operations one capture reads and writes, each at
 // the moment the capture needs it.

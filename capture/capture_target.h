@@ -46,6 +46,17 @@ constexpr std::optional<CaptureTarget> CaptureTargetNamed(std::string_view name)
     return std::nullopt;
 }
 
+// The target of a hotkey's identifier; none for an identifier of no target.
+constexpr std::optional<CaptureTarget> CaptureTargetOfHotkey(int32_t id)
+{
+    for (const auto& [target, name] : kCaptureTargetNames) {
+        if (static_cast<int32_t>(target) == id) {
+            return target;
+        }
+    }
+    return std::nullopt;
+}
+
 constexpr std::string_view CaptureTargetName(CaptureTarget target)
 {
     for (const auto& [named, name] : kCaptureTargetNames) {

@@ -13,19 +13,15 @@ namespace {
 struct TargetHotkey {
     CaptureTarget target;
     const char* failureLine;
-    std::string HotkeyTexts::*text;
 };
 
 const std::array<TargetHotkey, 3> kTargets{{
     {CaptureTarget::FullScreen,
-     "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
-     &HotkeyTexts::fullScreen},
+     "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
     {CaptureTarget::ActiveWindow,
-     "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
-     &HotkeyTexts::activeWindow},
+     "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
     {CaptureTarget::MouseWindow,
-     "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。",
-     &HotkeyTexts::mouseWindow},
+     "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
 }};
 
 std::string TextSuffix(const TargetHotkey& target)
@@ -38,8 +34,8 @@ HotkeyTexts DesktopKeyBindingTexts()
 {
     HotkeyTexts texts;
     for (const TargetHotkey& target : kTargets) {
-        texts.*target.text = "デスクトップのキー設定 (velmora --capture " + std::string(CaptureTargetName(target.target)) +
-                             ") " + TextSuffix(target);
+        texts[target.target] = "デスクトップのキー設定 (velmora --capture " +
+                               std::string(CaptureTargetName(target.target)) + ") " + TextSuffix(target);
     }
     return texts;
 }
@@ -57,8 +53,8 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
         const TargetHotkey& target = kTargets[i];
         if (services.hotkeys.Bind(static_cast<int32_t>(target.target),
                                   KeyChordOfStoredHotkey(assignment[i].modifier, assignment[i].key))) {
-            texts.*target.text = ModifierDisplayPrefix(assignment[i].modifier) + KeyDisplayName(assignment[i].key) +
-                                 TextSuffix(target);
+            texts[target.target] = ModifierDisplayPrefix(assignment[i].modifier) +
+                                   KeyDisplayName(assignment[i].key) + TextSuffix(target);
         } else if (!services.hotkeys.GrabsKeys()) {
             // The keys' service gave up on grabbing any (a desktop portal that
             // failed to bind them): the desktop's own key bindings remain.
@@ -67,16 +63,6 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
             services.sound.Bell();
             services.messageBoxes.ShowMessage(std::string("ホットキーの登録に失敗しました！\r\n\r\n") + target.failureLine,
                                               "Velmora", MessageIcon::Error);
-        }
-    }
-    return texts;
-}
-
-HotkeyTexts WithCaptureCapabilities(HotkeyTexts texts, const CaptureCapabilities& capabilities)
-{
-    for (const TargetHotkey& target : kTargets) {
-        if (!capabilities.CanCapture(target.target)) {
-            texts.*target.text = capabilities.ReasonFor(target.target);
         }
     }
     return texts;
@@ -92,11 +78,6 @@ void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id
                                      "Velmora", MessageIcon::Error);
         }
     }
-}
-
-std::string LostHotkeyText(const std::string& text)
-{
-    return "（使用できません）" + text;
 }
 
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys)

@@ -49,7 +49,7 @@ TEST_F(MainWindowStartTest, FirstStartShowsTheDefaults)
     EXPECT_FALSE(frmMain.chkAfterOpen->isChecked());
     EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor24);
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_001.BMP");
-    EXPECT_EQ(frmMain.NextFileNumber, 1);
+    EXPECT_EQ(frmMain.NextFileNumber(), 1);
     EXPECT_EQ(frmMain.PreviewHeight, 335);
     EXPECT_EQ(frmMain.client->size(), QSize(584, 537));
     EXPECT_FALSE(frmMain.pnlPreview->isHidden());

@@ -87,7 +87,7 @@ TEST_F(NamingControlsTest, ArrowAtTheEndOfItsRangeRunsNoHandler)
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "untouched");
     frmMain.udNextFileNum->UpButton().click();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(frmMain.NextFileNumber, 2);
+    EXPECT_EQ(frmMain.NextFileNumber(), 2);
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_002.BMP");
 }
 
@@ -95,12 +95,12 @@ TEST_F(NamingControlsTest, ResetReturnsTheCounterAndItsArrowsToOne)
 {
     TfrmMain& frmMain = MakeWindow();
     for (int capture = 0; capture < 5; ++capture) {
-        frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber);
+        frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber());
     }
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_006.BMP");
     EXPECT_EQ(frmMain.udNextFileNum->Position(), 6);
     frmMain.cmdFirst->click();
-    EXPECT_EQ(frmMain.NextFileNumber, 1);
+    EXPECT_EQ(frmMain.NextFileNumber(), 1);
     EXPECT_EQ(frmMain.udNextFileNum->Position(), 1);
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_001.BMP");
 }
@@ -110,16 +110,16 @@ TEST_F(NamingControlsTest, CounterGoesOnBeyondWhatItsArrowsCanShow)
     TfrmMain& frmMain = MakeWindow();
     frmMain.AdvanceNextFileNumber(32766);
     EXPECT_EQ(frmMain.udNextFileNum->Position(), 32767);
-    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber);
+    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber());
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_32768.BMP");
-    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber);
+    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber());
     EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_32769.BMP");
     // The arrows keep their position within 1..32767; a click takes the counter back from there.
     const int16_t position = frmMain.udNextFileNum->Position();
     EXPECT_GE(position, 1);
     frmMain.udNextFileNum->UpButton().click();
-    EXPECT_EQ(frmMain.NextFileNumber, position + 1);
-    EXPECT_LE(frmMain.NextFileNumber, 32767);
+    EXPECT_EQ(frmMain.NextFileNumber(), position + 1);
+    EXPECT_LE(frmMain.NextFileNumber(), 32767);
 }
 
 TEST_F(NamingControlsTest, EveryChangeShowsTheFirstFreeNameFromTheCountersStart)
@@ -160,7 +160,7 @@ TEST_F(NamingControlsTest, EveryChangeShowsTheFirstFreeNameFromTheCountersStart)
         step.change();
         EXPECT_EQ(frmMain.txtNextSaveFile->text().toStdString(), step.next) << step.what;
         const int32_t number = std::stoi(frmMain.txtNextSaveFile->text().toStdString().substr(5));
-        EXPECT_EQ(frmMain.NextFileNumber, number) << step.what;
+        EXPECT_EQ(frmMain.NextFileNumber(), number) << step.what;
         EXPECT_EQ(frmMain.udNextFileNum->Position(), number) << step.what;
     }
 }

@@ -104,17 +104,6 @@ TEST_F(HotkeyRegistrationTest, ATypedValueStopsTheRegistrationWithTheStoreError)
     EXPECT_TRUE(hotkeys.bound.empty());
 }
 
-TEST_F(HotkeyRegistrationTest, ATargetTheDesktopCannotCaptureHasItsReasonForItsText)
-{
-    const HotkeyTexts registered = Register();
-    CaptureCapabilities capabilities;
-    capabilities.Refuse(CaptureTarget::MouseWindow, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
-    const HotkeyTexts texts = WithCaptureCapabilities(registered, capabilities);
-    EXPECT_EQ(texts.fullScreen, "[PrintScreen]でスクリーン全体");
-    EXPECT_EQ(texts.activeWindow, "[Alt]+[PrintScreen]でアクティブウィンドウ");
-    EXPECT_EQ(texts.mouseWindow, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
-}
-
 TEST_F(HotkeyRegistrationTest, UnregisteringReleasesAllThreeIdentifiersInOrder)
 {
     UnregisterCaptureHotkeys(hotkeys);
