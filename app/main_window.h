@@ -54,17 +54,6 @@ public:
     // Gives the hotkeys back before the window goes.
     ~TfrmMain() override;
 
-    // A press of a hotkey, or a capture another program handed over with the
-    // answer its caller waits for: runs the capture for the hotkey's identifier.
-    void HotkeyPressed(int32_t id, const CaptureAnswer& answer);
-    // The answer is given once the file is saved, or before a failure's box shows.
-    void CaptureAndSave(int32_t id, const CaptureAnswer& answer);
-
-    // The first number at or after the counter's start whose name is free in
-    // the save folder becomes the counter, its up-down's position and the next name.
-    void UpdateNextFileName();
-    std::string SaveFolderText();
-
     // The session ends (a logout, a shutdown, a termination signal): no capture
     // starts any more; once the one in progress has returned, the close's
     // settings are stored (a failure goes to standard error, as nobody is there
@@ -77,6 +66,22 @@ public:
     bool Closed() const;
     // Another start of the program asked for the window: shown, raised and activated.
     void BringToFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A press of a hotkey, or a capture another program handed over with the
+    // answer its caller waits for: runs the capture for the hotkey's identifier.
+    void HotkeyPressed(int32_t id, const CaptureAnswer& answer);
+    // The answer is given once the file is saved, or before a failure's box shows.
+    void CaptureAndSave(int32_t id, const CaptureAnswer& answer);
+
+    // The first number at or after the counter's start whose name is free in
+    // the save folder becomes the counter, its up-down's position and the next name.
+    void UpdateNextFileName();
+    std::string SaveFolderText();
 
     // CaptureHost
     ColourDepth CheckedColourDepth() override;
@@ -93,10 +98,8 @@ public:
     void OpenWithAssociatedApplication(const std::string& path) override;
     void SetBusyCursor(bool busy) override;
 
-    // The number of the next name: the first free one from the counter's start.
-    int32_t NextFileNumber() const { return naming_.NextFileNumber(); }
-
-    // Run-time state.
+    // The height of pnlPreview, measured once at start: the preview switch
+    // grows or shrinks the window by it.
     int32_t PreviewHeight = 0;
 
     // Controls, named as in the design.
@@ -174,13 +177,9 @@ public:
     void mnuKeyOptionClick();
     void mnuAboutClick();
 
-protected:
     // Binds the hotkeys and builds their descriptions, before the native window exists.
     void BindHotkeys();
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
-private:
     // The ten values the close handler writes, as the controls hold them now.
     struct CloseBatch {
         int32_t left = 0;

@@ -64,10 +64,10 @@ protected:
     {
         window.reset();
         MakeWindow();
-        window->txtSaveFolder->setText(QString::fromStdString(folder));
-        window->chkCopyClip->setChecked(false);
-        window->chkAfterPreview->setChecked(false);
-        window->chkAfterOpen->setChecked(false);
+        Control<QLineEdit>(*window, "txtSaveFolder").setText(QString::fromStdString(folder));
+        Control<QCheckBox>(*window, "chkCopyClip").setChecked(false);
+        Control<QCheckBox>(*window, "chkAfterPreview").setChecked(false);
+        Control<QCheckBox>(*window, "chkAfterOpen").setChecked(false);
         ShowWindow();  // presses run once the window has been shown
         QApplication::processEvents();
     }
@@ -80,8 +80,8 @@ protected:
 
     void Press() { ASSERT_TRUE(hotkeys.Press(kFullScreen)); }
 
-    std::string Next() const { return window->txtNextSaveFile->text().toStdString(); }
-    std::string Last() const { return window->txtLastSaveFile->text().toStdString(); }
+    std::string Next() const { return Control<QLineEdit>(*window, "txtNextSaveFile").text().toStdString(); }
+    std::string Last() const { return Control<QLineEdit>(*window, "txtLastSaveFile").text().toStdString(); }
 
     QTemporaryDir folder_;
 };
@@ -99,7 +99,7 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
     const Case cases[] = {
         {"the clipboard held by another program",
          [this] {
-             window->chkCopyClip->setChecked(true);
+             Control<QCheckBox>(*window, "chkCopyClip").setChecked(true);
              clipboard.heldElsewhere = true;
          },
          [](const std::filesystem::path&) { return "クリップボードを開くことができません."; }, "capt_001.BMP",
@@ -107,9 +107,9 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
         // With no format the name ends in ".", which the preview has no reader for.
         {"the preview refusing the file",
          [this] {
-             window->chkAfterPreview->setChecked(true);
-             window->cboFileFormat->setCurrentIndex(-1);
-             window->UpdateNextFileName();
+             Control<QCheckBox>(*window, "chkAfterPreview").setChecked(true);
+             // No item chosen, as only the program itself can leave the list.
+             Control<QComboBox>(*window, "cboFileFormat").setCurrentIndex(-1);
          },
          [](const std::filesystem::path&) { return "拡張子 . の画像形式は処理できません."; }, "capt_001.", "capt_002."},
         {"the associated application failing to start",
@@ -117,7 +117,7 @@ TEST_F(CaptureFaultsTest, AnOptionFailingAfterTheSaveKeepsTheFileAndTheNextPress
              mimeAssociations.types[".bmp"] = "image/bmp";
              mimeAssociations.SetCommand("image/bmp", "viewer %f");
              processLauncher.result = LaunchOutcome::FileNotFound;
-             window->chkAfterOpen->setChecked(true);
+             Control<QCheckBox>(*window, "chkAfterOpen").setChecked(true);
          },
          [](const std::filesystem::path& file) { return "'" + file.string() + "'を起動できません！"; }, "capt_001.BMP",
          "capt_002.BMP"},
@@ -189,14 +189,14 @@ TEST_F(CaptureFaultsTest, EarlierCapturesAndOtherFilesSurviveARestartByteForByte
     // The start after: a new window on the same settings and folder.
     WindowSavingInto(folder.string());
     EXPECT_EQ(Next(), "capt_004.BMP");
-    EXPECT_EQ(window->udNextFileNum->Position(), 4);
+    EXPECT_EQ(Control<UpDown>(*window, "udNextFileNum").Position(), 4);
     SetScreen(16, 8, kSecondColour);
     Press();
     EXPECT_EQ(Last(), "capt_004.BMP");
     EXPECT_EQ(Next(), "capt_009.BMP");
     Press();
     EXPECT_EQ(Last(), "capt_009.BMP");
-    window->cmdFirstClick();
+    Control<QToolButton>(*window, "cmdFirst").click();
     EXPECT_EQ(Next(), "capt_010.BMP");
 
     std::map<std::string, std::string> after = Contents(folder);
@@ -222,7 +222,7 @@ TEST_F(CaptureFaultsTest, ANameTakenBetweenItsChoiceAndTheSaveGoesToTheNextFreeO
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(Last(), "capt_003.BMP");
     EXPECT_EQ(Next(), "capt_004.BMP");
-    EXPECT_EQ(window->udNextFileNum->Position(), 4);
+    EXPECT_EQ(Control<UpDown>(*window, "udNextFileNum").Position(), 4);
     EXPECT_EQ(FirstPixelOf(folder / "capt_003.BMP"), kFirstColour);
     const std::vector<uint8_t> copied = ReadFile(folder / "capt_001.BMP");
     EXPECT_EQ(std::string(copied.begin(), copied.end()), "copied in");
@@ -305,16 +305,15 @@ TEST_F(CaptureFaultsTest, AFullDiskLeavesNoPartOfTheCaptureAndTheEarlierOnesInta
             SCOPED_TRACE(std::string(c.what) + (earlierCapture ? ", over an earlier capture" : ""));
             disk.Empty();
             WindowSavingInto(disk.Path());
-            window->cboFileFormat->setCurrentIndex(c.format);
-            window->chkCopyClip->setChecked(c.copyClip);
-            window->UpdateNextFileName();
+            ChooseFormat(c.format);
+            Control<QCheckBox>(*window, "chkCopyClip").setChecked(c.copyClip);
             std::vector<uint8_t> earlier;
             if (earlierCapture) {
                 SetScreen(16, 8, kFirstColour);
                 Press();
                 earlier = ReadFile(disk.Path() + "/" + c.name);
                 ASSERT_FALSE(earlier.empty());
-                window->cmdFirstClick();
+                Control<QToolButton>(*window, "cmdFirst").click();
             }
             disk.FillLeaving(c.room);
             boxes.shown.clear();

@@ -18,16 +18,16 @@ TEST_F(FolderAndOpenCommandsTest, TheSaveFolderButtonPutsTheChosenFolderIntoTheW
 {
     TfrmMain& frmMain = MakeWindow();
     QTemporaryDir chosen;
-    ASSERT_NE(frmMain.txtSaveFolder->text(), chosen.path());
+    ASSERT_NE(Control<QLineEdit>(frmMain, "txtSaveFolder").text(), chosen.path());
     OnNextModal([&](QWidget& modal) {
         auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
         chooser.txtDirectoryName->setText(chosen.path());
         chooser.cmdOK->click();
     });
 
-    frmMain.cmdSaveFolder->click();
+    Control<QPushButton>(frmMain, "cmdSaveFolder").click();
 
-    EXPECT_EQ(frmMain.txtSaveFolder->text(), chosen.path());
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSaveFolder").text(), chosen.path());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -39,7 +39,7 @@ TEST_F(FolderAndOpenCommandsTest, TheOpenChosenCommandOpensTheChosenFileFromTheS
     std::ofstream(file) << "BM";
     mimeAssociations.types[".bmp"] = "image/bmp";
     mimeAssociations.SetCommand("image/bmp", "viewer %f");
-    frmMain.txtSaveFolder->setText(folder.path());
+    Control<QLineEdit>(frmMain, "txtSaveFolder").setText(folder.path());
     OnNextModal([&](QWidget& modal) {
         auto& dialog = dynamic_cast<QFileDialog&>(modal);
         EXPECT_EQ(dialog.directory().absolutePath(), folder.path());
@@ -47,7 +47,7 @@ TEST_F(FolderAndOpenCommandsTest, TheOpenChosenCommandOpensTheChosenFileFromTheS
         QMetaObject::invokeMethod(&dialog, "accept");
     });
 
-    frmMain.cmdOpenSelect->click();
+    Control<QPushButton>(frmMain, "cmdOpenSelect").click();
 
     ASSERT_EQ(processLauncher.requests.size(), 1u);
     EXPECT_EQ(processLauncher.requests[0].arguments, (std::vector<std::string>{"viewer", file}));

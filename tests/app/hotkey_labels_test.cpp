@@ -11,10 +11,11 @@ using HotkeyLabelsTest = MainWindowTest;
 TEST_F(HotkeyLabelsTest, AHotkeyLostToAKeyboardChangeIsToldAndMarkedUntilItComesBack)
 {
     TfrmMain& frmMain = MakeWindow();
+    const QLabel& mouseWindow = Control<QLabel>(frmMain, "lblMouseWindow");
     ASSERT_TRUE(boxes.shown.empty());
     boxes.onShow = [&](const auto&) {
         // The label already tells it while the box is open.
-        EXPECT_EQ(frmMain.lblMouseWindow->text(), "（使用できません）[F12]でマウスの下のウィンドウ");
+        EXPECT_EQ(mouseWindow.text(), "（使用できません）[F12]でマウスの下のウィンドウ");
         EXPECT_EQ(sound.beeps, 1);
     };
 
@@ -26,22 +27,23 @@ TEST_F(HotkeyLabelsTest, AHotkeyLostToAKeyboardChangeIsToldAndMarkedUntilItComes
               "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。");
     EXPECT_EQ(boxes.shown[0].caption, "Velmora");
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(frmMain.lblFullScreen->text(), "[PrintScreen]でスクリーン全体");
-    EXPECT_EQ(frmMain.lblActiveWindow->text(), "[Alt]+[PrintScreen]でアクティブウィンドウ");
+    EXPECT_EQ(Control<QLabel>(frmMain, "lblFullScreen").text(), "[PrintScreen]でスクリーン全体");
+    EXPECT_EQ(Control<QLabel>(frmMain, "lblActiveWindow").text(), "[Alt]+[PrintScreen]でアクティブウィンドウ");
 
     hotkeys.SetAvailable(102, true);
-    EXPECT_EQ(frmMain.lblMouseWindow->text(), "[F12]でマウスの下のウィンドウ");
+    EXPECT_EQ(mouseWindow.text(), "[F12]でマウスの下のウィンドウ");
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 // Told from the start, not only when a capture is asked for.
 TEST_F(HotkeyLabelsTest, ATargetTheDesktopCannotCaptureSaysWhyInItsLabel)
 {
-    screen.capabilities.Refuse(CaptureTarget::ActiveWindow, "このデスクトップはアクティブウィンドウを Velmora に知らせません");
+    const char* const reason = "このデスクトップはアクティブウィンドウを Velmora に知らせません";
+    screen.capabilities.Refuse(CaptureTarget::ActiveWindow, reason);
     TfrmMain& frmMain = MakeWindow();
-    EXPECT_EQ(frmMain.lblActiveWindow->text(), "このデスクトップはアクティブウィンドウを Velmora に知らせません");
-    EXPECT_EQ(frmMain.lblFullScreen->text(), "[PrintScreen]でスクリーン全体");
-    EXPECT_EQ(frmMain.lblMouseWindow->text(), "[F12]でマウスの下のウィンドウ");
+    EXPECT_EQ(Control<QLabel>(frmMain, "lblActiveWindow").text(), reason);
+    EXPECT_EQ(Control<QLabel>(frmMain, "lblFullScreen").text(), "[PrintScreen]でスクリーン全体");
+    EXPECT_EQ(Control<QLabel>(frmMain, "lblMouseWindow").text(), "[F12]でマウスの下のウィンドウ");
     EXPECT_TRUE(boxes.shown.empty());
 
     ShowWindow();

@@ -9,7 +9,6 @@
 #include <QScreen>
 
 #include "app/aligned_client.h"
-#include "platform/qt/bevel.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
 
@@ -74,13 +73,12 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     const int menuHeight = frmMain.menuBar()->height();
-    ASSERT_EQ(frmMain.client->geometry(), QRect(0, menuHeight, 584, 537));
+    ASSERT_EQ(Control<AlignedClient>(frmMain, "client").geometry(), QRect(0, menuHeight, 584, 537));
     EXPECT_EQ(frmMain.size(), QSize(584, menuHeight + 537));
     EXPECT_EQ(frmMain.minimumSize(), frmMain.maximumSize());
 
     for (const Placement& placement : Design) {
-        const QWidget* control = frmMain.findChild<QWidget*>(placement.control);
-        ASSERT_NE(control, nullptr) << placement.control;
+        const QWidget* control = &Control<QWidget>(frmMain, placement.control);
         EXPECT_EQ(control->parentWidget()->objectName(), placement.parent) << placement.control;
         QRect expected = placement.geometry;
         if (QString(placement.control).startsWith("lbl")) {
@@ -93,30 +91,32 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
 
     // A compositing window manager shows the window some frames after it is mapped.
     QImage shot;
+    const QWidget& preview = Control<QWidget>(frmMain, "pnlPreview");
     WaitUntil([&] {
         shot = frmMain.screen()->grabWindow(frmMain.winId()).toImage();
-        return shot.pixelColor(frmMain.pnlPreview->mapTo(&frmMain, QPoint(290, 160))) == QColor(Qt::white);
+        return shot.pixelColor(preview.mapTo(&frmMain, QPoint(290, 160))) == QColor(Qt::white);
     });
     if (const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR")) {
         shot.save(QString(folder) + "/main_window.png");
     }
     ASSERT_EQ(shot.size(), frmMain.size());
-    const auto pixel = [&](QWidget* inside, QPoint point) {
-        return shot.pixelColor(inside->mapTo(&frmMain, point));
+    // The colour of the shot at a point of the control of that name.
+    const auto pixel = [&](const char* inside, QPoint point) {
+        return shot.pixelColor(Control<QWidget>(frmMain, inside).mapTo(&frmMain, point));
     };
     // The preview: a white well with a lowered edge.
-    EXPECT_EQ(pixel(frmMain.pnlPreview, {290, 160}), QColor(Qt::white));
-    EXPECT_TRUE(IsDark(pixel(frmMain.pnlPreview, {0, 100})));
+    EXPECT_EQ(pixel("pnlPreview", {290, 160}), QColor(Qt::white));
+    EXPECT_TRUE(IsDark(pixel("pnlPreview", {0, 100})));
     // The line above the bottom area: shadow, then highlight.
-    EXPECT_TRUE(IsDark(pixel(frmMain.Panel3, {100, 1})));
-    EXPECT_FALSE(IsDark(pixel(frmMain.Panel3, {100, 2})));
+    EXPECT_TRUE(IsDark(pixel("Panel3", {100, 1})));
+    EXPECT_FALSE(IsDark(pixel("Panel3", {100, 2})));
     // The next name's field has the colour of the buttons, not of the typing fields.
-    EXPECT_EQ(pixel(frmMain.txtNextSaveFile, {200, 10}), frmMain.palette().color(QPalette::Button));
-    EXPECT_NE(pixel(frmMain.txtSaveFileHead, {85, 10}), frmMain.palette().color(QPalette::Button));
+    EXPECT_EQ(pixel("txtNextSaveFile", {200, 10}), frmMain.palette().color(QPalette::Button));
+    EXPECT_NE(pixel("txtSaveFileHead", {85, 10}), frmMain.palette().color(QPalette::Button));
     // The labels' texts are drawn.
     int inked = 0;
     for (int x = 0; x < 51; ++x) {
-        inked += IsDark(pixel(frmMain.Label1, {x, 6})) ? 1 : 0;
+        inked += IsDark(pixel("Label1", {x, 6})) ? 1 : 0;
     }
     EXPECT_GT(inked, 3);
 }
@@ -124,7 +124,7 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
 TEST_F(LayoutScreenshotTest, FormsUseTheJapaneseGothic)
 {
     TfrmMain& frmMain = MakeWindow();
-    const QFontInfo font(frmMain.txtSaveFileHead->font());
+    const QFontInfo font(Control<QLineEdit>(frmMain, "txtSaveFileHead").font());
     EXPECT_TRUE(font.family() == "ＭＳ Ｐゴシック" || font.family() == "IPAPGothic") << font.family().toStdString();
     EXPECT_EQ(font.pixelSize(), 12);
 }

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QWindow>
 
 #include "tests/support/wait_until.h"
@@ -79,6 +81,15 @@ void MainWindowTest::ShowWindow()
     // The frame comes a moment after the map.
     WaitUntil([this] { return window->frameGeometry() != window->geometry(); }, std::chrono::seconds(2));
     QApplication::processEvents();
+}
+
+void MainWindowTest::ChooseFormat(int index)
+{
+    // From the other item, with the arrow key that moves to this one.
+    QComboBox& formats = Control<QComboBox>(*window, "cboFileFormat");
+    formats.setCurrentIndex(index == 0 ? 1 : 0);
+    formats.setFocus();
+    QTest::keyClick(&formats, index == 0 ? Qt::Key_Up : Qt::Key_Down);
 }
 
 }  // namespace velmora::test_support

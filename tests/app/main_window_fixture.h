@@ -11,6 +11,7 @@
 
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "tests/support/control.h"
 #include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_capture_requests.h"
 #include "tests/fakes/fake_clipboard.h"
@@ -39,6 +40,8 @@ protected:
     TfrmMain& MakeWindow();
     // Shows the window and waits until the window manager has framed and mapped it.
     void ShowWindow();
+    // Picks the format at the index in the window's format list, as the user does.
+    void ChooseFormat(int index);
 
     fakes::FakeMessageBoxes boxes;
     fakes::FakeSystemSound sound;

@@ -1,6 +1,7 @@
 #include <filesystem>
+#include <fstream>
+#include <map>
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -27,9 +29,15 @@ namespace {
 
 const char* const Banner = "Velmora Ver 3.00 Copyright (C) 2026 Halvane";
 
+// The checked item under the capture-resolution menu; none when none is.
 QAction* CheckedDepthItem(const TfrmMain& frmMain)
 {
-    return frmMain.colourDepthGroup->checkedAction();
+    for (const char* name : {"mnuColor24", "mnuColor16", "mnuColor8", "mnuColor4"}) {
+        if (QAction& item = Control<QAction>(frmMain, name); item.isChecked()) {
+            return &item;
+        }
+    }
+    return nullptr;
 }
 
 using MainWindowStartTest = MainWindowTest;
@@ -39,22 +47,24 @@ TEST_F(MainWindowStartTest, FirstStartShowsTheDefaults)
     TfrmMain& frmMain = MakeWindow();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(frmMain.pos(), QPoint(20, 20));
-    EXPECT_EQ(frmMain.txtSaveFolder->text().toStdString(), ProgramFolder());
-    EXPECT_EQ(frmMain.txtSaveFileHead->text(), "capt_");
-    EXPECT_EQ(frmMain.txtSerNum->text(), "000");
-    EXPECT_EQ(frmMain.udSerNum->Position(), 3);
-    EXPECT_EQ(frmMain.cboFileFormat->currentText(), "BMP");
-    EXPECT_FALSE(frmMain.chkCopyClip->isChecked());
-    EXPECT_TRUE(frmMain.chkAfterPreview->isChecked());
-    EXPECT_FALSE(frmMain.chkAfterOpen->isChecked());
-    EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor24);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_001.BMP");
-    EXPECT_EQ(frmMain.NextFileNumber(), 1);
-    EXPECT_EQ(frmMain.PreviewHeight, 335);
-    EXPECT_EQ(frmMain.client->size(), QSize(584, 537));
-    EXPECT_FALSE(frmMain.pnlPreview->isHidden());
-    EXPECT_EQ(frmMain.StatusBar1->Text(), Banner);
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSaveFolder").text().toStdString(), ProgramFolder());
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSaveFileHead").text(), "capt_");
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSerNum").text(), "000");
+    EXPECT_EQ(Control<UpDown>(frmMain, "udSerNum").Position(), 3);
+    EXPECT_EQ(Control<QComboBox>(frmMain, "cboFileFormat").currentText(), "BMP");
+    EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkCopyClip").isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkAfterPreview").isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkAfterOpen").isChecked());
+    EXPECT_EQ(CheckedDepthItem(frmMain), &Control<QAction>(frmMain, "mnuColor24"));
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "capt_001.BMP");
+    EXPECT_EQ(Control<UpDown>(frmMain, "udNextFileNum").Position(), 1);
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 537));
+    EXPECT_FALSE(Control<BevelPanel>(frmMain, "pnlPreview").isHidden());
+    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").Text(), Banner);
     EXPECT_EQ(frmMain.windowTitle(), "Velmora");
+    // The preview's height was measured: the switch takes the window by it.
+    Control<QCheckBox>(frmMain, "chkAfterPreview").click();
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 537 - 335);
 }
 
 TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
@@ -65,16 +75,16 @@ TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
     TfrmMain& frmMain = MakeWindow();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(frmMain.pos(), QPoint(300, -40));
-    EXPECT_EQ(frmMain.txtSaveFolder->text(), "/srv/shots");
-    EXPECT_EQ(frmMain.txtSerNum->text(), "00");
-    EXPECT_EQ(frmMain.cboFileFormat->currentIndex(), 1);
-    EXPECT_TRUE(frmMain.chkCopyClip->isChecked());
-    EXPECT_FALSE(frmMain.chkAfterPreview->isChecked());
-    EXPECT_TRUE(frmMain.chkAfterOpen->isChecked());
-    EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor8);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "win01.JPG");
-    EXPECT_EQ(frmMain.client->size(), QSize(584, 202));
-    EXPECT_TRUE(frmMain.pnlPreview->isHidden());
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSaveFolder").text(), "/srv/shots");
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSerNum").text(), "00");
+    EXPECT_EQ(Control<QComboBox>(frmMain, "cboFileFormat").currentIndex(), 1);
+    EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkCopyClip").isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkAfterPreview").isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkAfterOpen").isChecked());
+    EXPECT_EQ(CheckedDepthItem(frmMain), &Control<QAction>(frmMain, "mnuColor8"));
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "win01.JPG");
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 202));
+    EXPECT_TRUE(Control<BevelPanel>(frmMain, "pnlPreview").isHidden());
 }
 
 struct OutOfRangeCase {
@@ -98,12 +108,13 @@ TEST_P(OutOfRangeStoredValueTest, StartUpCompletesWithAWorkingName)
     WriteStore(std::string("[Setting]\nAfterPreview=0\n") + GetParam().stored + "\n");
     TfrmMain& frmMain = MakeWindow();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(frmMain.txtSerNum->text(), GetParam().pattern);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), GetParam().nextName);
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSerNum").text(), GetParam().pattern);
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), GetParam().nextName);
     EXPECT_EQ(CheckedDepthItem(frmMain) != nullptr, GetParam().depthChecked);
     // The steps after the depth ran: the preview measured and collapsed.
-    EXPECT_EQ(frmMain.PreviewHeight, 335);
-    EXPECT_EQ(frmMain.client->height(), 202);
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 202);
+    Control<QCheckBox>(frmMain, "chkAfterPreview").click();
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 202 + 335);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,23 +148,23 @@ TEST_F(MainWindowStartTest, PreviewSwitchGrowsAndShrinksTheWindowAtItsBottom)
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     const QRect collapsed = frmMain.frameGeometry();
-    EXPECT_EQ(frmMain.client->geometry(), QRect(0, frmMain.menuBar()->height(), 584, 202));
-    EXPECT_EQ(frmMain.Panel3->geometry(), QRect(0, 132, 584, 51));
-    EXPECT_EQ(frmMain.StatusBar1->geometry(), QRect(0, 183, 584, 19));
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").geometry(), QRect(0, frmMain.menuBar()->height(), 584, 202));
+    EXPECT_EQ(Control<QWidget>(frmMain, "Panel3").geometry(), QRect(0, 132, 584, 51));
+    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").geometry(), QRect(0, 183, 584, 19));
 
-    frmMain.chkAfterPreview->click();
+    Control<QCheckBox>(frmMain, "chkAfterPreview").click();
     ASSERT_TRUE(WaitUntil([&] { return frmMain.frameGeometry().height() == collapsed.height() + 335; }));
     EXPECT_EQ(frmMain.frameGeometry().topLeft(), collapsed.topLeft());
     EXPECT_EQ(frmMain.frameGeometry().width(), collapsed.width());
-    EXPECT_EQ(frmMain.client->size(), QSize(584, 537));
-    EXPECT_TRUE(frmMain.pnlPreview->isVisible());
-    EXPECT_EQ(frmMain.pnlPreview->geometry(), QRect(0, 132, 584, 335));
-    EXPECT_EQ(frmMain.Panel3->geometry(), QRect(0, 467, 584, 51));
-    EXPECT_EQ(frmMain.StatusBar1->geometry(), QRect(0, 518, 584, 19));
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 537));
+    EXPECT_TRUE(Control<BevelPanel>(frmMain, "pnlPreview").isVisible());
+    EXPECT_EQ(Control<BevelPanel>(frmMain, "pnlPreview").geometry(), QRect(0, 132, 584, 335));
+    EXPECT_EQ(Control<QWidget>(frmMain, "Panel3").geometry(), QRect(0, 467, 584, 51));
+    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").geometry(), QRect(0, 518, 584, 19));
 
-    frmMain.chkAfterPreview->click();
+    Control<QCheckBox>(frmMain, "chkAfterPreview").click();
     ASSERT_TRUE(WaitUntil([&] { return frmMain.frameGeometry() == collapsed; }));
-    EXPECT_FALSE(frmMain.pnlPreview->isVisible());
+    EXPECT_FALSE(Control<BevelPanel>(frmMain, "pnlPreview").isVisible());
 }
 
 TEST_F(MainWindowStartTest, TabKeyVisitsTheDesignedControlsInOrder)
@@ -161,13 +172,13 @@ TEST_F(MainWindowStartTest, TabKeyVisitsTheDesignedControlsInOrder)
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     std::vector<QString> visited;
-    QWidget* widget = frmMain.cmdSaveFolder;
+    QWidget* widget = &Control<QPushButton>(frmMain, "cmdSaveFolder");
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isVisible() && widget->isEnabled()) {
             visited.push_back(widget->objectName());
         }
         widget = widget->nextInFocusChain();
-    } while (widget != frmMain.cmdSaveFolder);
+    } while (widget != &Control<QPushButton>(frmMain, "cmdSaveFolder"));
     const std::vector<QString> expected = {"cmdSaveFolder",   "txtSaveFileHead", "udSerNum",   "cboFileFormat",
                                            "chkCopyClip",     "chkAfterPreview", "chkAfterOpen", "cmdOpenLastFile",
                                            "cmdOpenSelect",   "cmdOpenAll",      "cmdEnd"};
@@ -179,14 +190,14 @@ using MainWindowCloseTest = MainWindowTest;
 TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
 {
     TfrmMain& frmMain = MakeWindow();
-    frmMain.txtSaveFolder->setText("/home/u/caps");
-    frmMain.txtSaveFileHead->setText("shot");
-    frmMain.udSerNum->DownButton().click();
-    frmMain.cboFileFormat->setCurrentIndex(1);
-    frmMain.chkCopyClip->setChecked(true);
-    frmMain.chkAfterPreview->setChecked(false);
-    frmMain.mnuColor16->trigger();
-    frmMain.cmdEnd->click();
+    Control<QLineEdit>(frmMain, "txtSaveFolder").setText("/home/u/caps");
+    Control<QLineEdit>(frmMain, "txtSaveFileHead").setText("shot");
+    Control<UpDown>(frmMain, "udSerNum").DownButton().click();
+    Control<QComboBox>(frmMain, "cboFileFormat").setCurrentIndex(1);
+    Control<QCheckBox>(frmMain, "chkCopyClip").setChecked(true);
+    Control<QCheckBox>(frmMain, "chkAfterPreview").setChecked(false);
+    Control<QAction>(frmMain, "mnuColor16").trigger();
+    Control<QPushButton>(frmMain, "cmdEnd").click();
 
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Startup/Left", "20"},           {"Startup/Top", "20"},          {"Setting/SaveFolder", "/home/u/caps"},
@@ -199,16 +210,31 @@ TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
 
 TEST_F(MainWindowCloseTest, ColourDepthItemsFormOneGroupThatCanBeCleared)
 {
+    QTemporaryDir folder;
+    WriteStore("[Setting]\nSaveFolder=" + folder.path().toStdString() + "\nAfterPreview=0\n");
     TfrmMain& frmMain = MakeWindow();
-    frmMain.mnuColor8->trigger();
-    EXPECT_EQ(CheckedDepthItem(frmMain), frmMain.mnuColor8);
-    EXPECT_EQ(frmMain.CheckedColourDepth(), ColourDepth::Bits8);
+    ShowWindow();
+    // The bits per pixel in the header of the BMP file a capture saves now.
+    const auto capturedBits = [&](const char* name) {
+        EXPECT_TRUE(hotkeys.Press(100));
+        const std::string path = folder.filePath(name).toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path); }));
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(28);
+        return file.get();
+    };
+    QAction& item = Control<QAction>(frmMain, "mnuColor8");
+    item.trigger();
+    EXPECT_EQ(CheckedDepthItem(frmMain), &item);
+    EXPECT_EQ(capturedBits("capt_001.BMP"), 8);
     // Choosing the checked item clears it: none checked captures at 24 bits.
-    frmMain.mnuColor8->trigger();
+    item.trigger();
     EXPECT_EQ(CheckedDepthItem(frmMain), nullptr);
-    EXPECT_EQ(frmMain.CheckedColourDepth(), ColourDepth::Bits24);
+    EXPECT_EQ(capturedBits("capt_002.BMP"), 24);
     frmMain.close();
-    EXPECT_EQ(StoredValues().back(), std::make_pair(std::string("Setting/PixelFormat"), std::string("0")));
+    const auto values = StoredValues();
+    const std::map<std::string, std::string> stored(values.begin(), values.end());
+    EXPECT_EQ(stored.at("Setting/PixelFormat"), "0");
 }
 
 struct ClosePath {
@@ -238,8 +264,8 @@ TEST_P(ClosePathTest, RunsTheCloseHandlerOnce)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ClosePathTest,
-    ::testing::Values(ClosePath{"ExitButton", [](TfrmMain& w) { w.cmdEnd->click(); }},
-                      ClosePath{"ExitMenuItem", [](TfrmMain& w) { w.mnuEnd->trigger(); }},
+    ::testing::Values(ClosePath{"ExitButton", [](TfrmMain& w) { Control<QPushButton>(w, "cmdEnd").click(); }},
+                      ClosePath{"ExitMenuItem", [](TfrmMain& w) { Control<QAction>(w, "mnuEnd").trigger(); }},
                       ClosePath{"CloseBox", [](TfrmMain& w) { w.windowHandle()->close(); }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -260,15 +286,15 @@ TEST_F(MainWindowTest, MenuOpensEachDialogModallyAndAfresh)
     TfrmMain& frmMain = MakeWindow();
     TAboutBox* about = nullptr;
     CloseNextModal(about);
-    frmMain.mnuAbout->trigger();
+    Control<QAction>(frmMain, "mnuAbout").trigger();
     EXPECT_NE(about, nullptr);
     CloseNextModal(about);
-    frmMain.mnuAbout->trigger();
+    Control<QAction>(frmMain, "mnuAbout").trigger();
     EXPECT_EQ(sound.beeps, 2);
 
     TfdlgKeyOption* keys = nullptr;
     CloseNextModal(keys);
-    frmMain.mnuKeyOption->trigger();
+    Control<QAction>(frmMain, "mnuKeyOption").trigger();
     EXPECT_NE(keys, nullptr);
     EXPECT_TRUE(boxes.shown.empty());
 }

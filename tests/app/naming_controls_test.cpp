@@ -22,27 +22,31 @@ using NamingControlsTest = MainWindowTest;
 TEST_F(NamingControlsTest, HeadRebuildsTheNameAtEveryKeystroke)
 {
     TfrmMain& frmMain = MakeWindow();
-    frmMain.txtSaveFileHead->clear();
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "001.BMP");
-    QTest::keyClick(frmMain.txtSaveFileHead, Qt::Key_A);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "a001.BMP");
-    QTest::keyClick(frmMain.txtSaveFileHead, Qt::Key_B);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "ab001.BMP");
-    QTest::keyClick(frmMain.txtSaveFileHead, Qt::Key_Backspace);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "a001.BMP");
+    QLineEdit& head = Control<QLineEdit>(frmMain, "txtSaveFileHead");
+    const QLineEdit& next = Control<QLineEdit>(frmMain, "txtNextSaveFile");
+    head.clear();
+    EXPECT_EQ(next.text(), "001.BMP");
+    QTest::keyClick(&head, Qt::Key_A);
+    EXPECT_EQ(next.text(), "a001.BMP");
+    QTest::keyClick(&head, Qt::Key_B);
+    EXPECT_EQ(next.text(), "ab001.BMP");
+    QTest::keyClick(&head, Qt::Key_Backspace);
+    EXPECT_EQ(next.text(), "a001.BMP");
 }
 
 TEST_F(NamingControlsTest, OnlyTheUsersFormatChoiceRebuildsTheName)
 {
     TfrmMain& frmMain = MakeWindow();
-    frmMain.udNextFileNum->UpButton().click();
-    frmMain.cboFileFormat->setCurrentIndex(1);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_002.BMP");
-    frmMain.cboFileFormat->setCurrentIndex(0);
-    frmMain.cboFileFormat->setFocus();
-    QTest::keyClick(frmMain.cboFileFormat, Qt::Key_Down);
-    EXPECT_EQ(frmMain.cboFileFormat->currentIndex(), 1);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_002.JPG");
+    QComboBox& formats = Control<QComboBox>(frmMain, "cboFileFormat");
+    const QLineEdit& next = Control<QLineEdit>(frmMain, "txtNextSaveFile");
+    Control<UpDown>(frmMain, "udNextFileNum").UpButton().click();
+    formats.setCurrentIndex(1);
+    EXPECT_EQ(next.text(), "capt_002.BMP");
+    formats.setCurrentIndex(0);
+    formats.setFocus();
+    QTest::keyClick(&formats, Qt::Key_Down);
+    EXPECT_EQ(formats.currentIndex(), 1);
+    EXPECT_EQ(next.text(), "capt_002.JPG");
 }
 
 struct DigitsCase {
@@ -63,10 +67,10 @@ TEST_P(DigitCountTest, ArrowsMoveTheDigitCountWithinOneToFour)
 {
     WriteStore("[Setting]\nFileSerNum=" + std::to_string(GetParam().start) + "\n");
     TfrmMain& frmMain = MakeWindow();
-    UpDown& digits = *frmMain.udSerNum;
+    UpDown& digits = Control<UpDown>(frmMain, "udSerNum");
     (GetParam().up ? digits.UpButton() : digits.DownButton()).click();
-    EXPECT_EQ(frmMain.txtSerNum->text(), GetParam().pattern);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), GetParam().nextName);
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSerNum").text(), GetParam().pattern);
+    EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), GetParam().nextName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DigitCountTest,
@@ -78,48 +82,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, DigitCountTest,
 TEST_F(NamingControlsTest, ArrowAtTheEndOfItsRangeRunsNoHandler)
 {
     TfrmMain& frmMain = MakeWindow();
+    UpDown& counter = Control<UpDown>(frmMain, "udNextFileNum");
+    QLineEdit& next = Control<QLineEdit>(frmMain, "txtNextSaveFile");
     int clicks = 0;
-    QObject::connect(frmMain.udNextFileNum, &UpDown::Click, [&clicks] { ++clicks; });
+    QObject::connect(&counter, &UpDown::Click, [&clicks] { ++clicks; });
     // The program's own text stays: nothing rebuilt it.
-    frmMain.txtNextSaveFile->setText("untouched");
-    frmMain.udNextFileNum->DownButton().click();
+    next.setText("untouched");
+    counter.DownButton().click();
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "untouched");
-    frmMain.udNextFileNum->UpButton().click();
+    EXPECT_EQ(next.text(), "untouched");
+    counter.UpButton().click();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(frmMain.NextFileNumber(), 2);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_002.BMP");
+    EXPECT_EQ(counter.Position(), 2);
+    EXPECT_EQ(next.text(), "capt_002.BMP");
 }
 
 TEST_F(NamingControlsTest, ResetReturnsTheCounterAndItsArrowsToOne)
 {
     TfrmMain& frmMain = MakeWindow();
-    for (int capture = 0; capture < 5; ++capture) {
-        frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber());
+    UpDown& counter = Control<UpDown>(frmMain, "udNextFileNum");
+    const QLineEdit& next = Control<QLineEdit>(frmMain, "txtNextSaveFile");
+    for (int click = 0; click < 5; ++click) {
+        counter.UpButton().click();
     }
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_006.BMP");
-    EXPECT_EQ(frmMain.udNextFileNum->Position(), 6);
-    frmMain.cmdFirst->click();
-    EXPECT_EQ(frmMain.NextFileNumber(), 1);
-    EXPECT_EQ(frmMain.udNextFileNum->Position(), 1);
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_001.BMP");
+    EXPECT_EQ(next.text(), "capt_006.BMP");
+    EXPECT_EQ(counter.Position(), 6);
+    Control<QToolButton>(frmMain, "cmdFirst").click();
+    EXPECT_EQ(counter.Position(), 1);
+    EXPECT_EQ(next.text(), "capt_001.BMP");
 }
 
 TEST_F(NamingControlsTest, CounterGoesOnBeyondWhatItsArrowsCanShow)
 {
+    QTemporaryDir folder;
+    WriteStore("[Setting]\nSaveFolder=" + folder.path().toStdString() + "\nAfterPreview=0\n");
     TfrmMain& frmMain = MakeWindow();
-    frmMain.AdvanceNextFileNumber(32766);
-    EXPECT_EQ(frmMain.udNextFileNum->Position(), 32767);
-    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber());
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_32768.BMP");
-    frmMain.AdvanceNextFileNumber(frmMain.NextFileNumber());
-    EXPECT_EQ(frmMain.txtNextSaveFile->text(), "capt_32769.BMP");
+    ShowWindow();
+    UpDown& counter = Control<UpDown>(frmMain, "udNextFileNum");
+    const QLineEdit& next = Control<QLineEdit>(frmMain, "txtNextSaveFile");
+    counter.SetPosition(32766);
+    counter.UpButton().click();
+    EXPECT_EQ(next.text(), "capt_32767.BMP");
+    ASSERT_TRUE(hotkeys.Press(100));
+    EXPECT_EQ(next.text(), "capt_32768.BMP");
+    ASSERT_TRUE(hotkeys.Press(100));
+    EXPECT_EQ(next.text(), "capt_32769.BMP");
+    EXPECT_TRUE(boxes.shown.empty());
     // The arrows keep their position within 1..32767; a click takes the counter back from there.
-    const int16_t position = frmMain.udNextFileNum->Position();
+    const int16_t position = counter.Position();
     EXPECT_GE(position, 1);
-    frmMain.udNextFileNum->UpButton().click();
-    EXPECT_EQ(frmMain.NextFileNumber(), position + 1);
-    EXPECT_LE(frmMain.NextFileNumber(), 32767);
+    counter.UpButton().click();
+    ASSERT_LT(position, 32767);
+    EXPECT_EQ(counter.Position(), position + 1);
+    EXPECT_EQ(next.text(), QString("capt_%1.BMP").arg(position + 1, 3, 10, QChar('0')));
 }
 
 TEST_F(NamingControlsTest, EveryChangeShowsTheFirstFreeNameFromTheCountersStart)
@@ -131,10 +146,11 @@ TEST_F(NamingControlsTest, EveryChangeShowsTheFirstFreeNameFromTheCountersStart)
     }
     WriteStore("[Setting]\nSaveFolder=" + withCaptures.path().toStdString() + "\n");
     TfrmMain& frmMain = MakeWindow();
-    const auto chooseFormat = [&frmMain](int index) {
-        frmMain.cboFileFormat->setCurrentIndex(index);
-        frmMain.cboFileFormatChange();
-    };
+    QLineEdit& folder = Control<QLineEdit>(frmMain, "txtSaveFolder");
+    QLineEdit& head = Control<QLineEdit>(frmMain, "txtSaveFileHead");
+    UpDown& digits = Control<UpDown>(frmMain, "udSerNum");
+    UpDown& counter = Control<UpDown>(frmMain, "udNextFileNum");
+    const QLineEdit& next = Control<QLineEdit>(frmMain, "txtNextSaveFile");
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -142,26 +158,24 @@ TEST_F(NamingControlsTest, EveryChangeShowsTheFirstFreeNameFromTheCountersStart)
     };
     const Step steps[] = {
         {"start", [] {}, "capt_003.BMP"},
-        {"JPG", [&] { chooseFormat(1); }, "capt_002.JPG"},
-        {"BMP", [&] { chooseFormat(0); }, "capt_003.BMP"},
-        {"another head", [&] { frmMain.txtSaveFileHead->setText("shot_"); }, "shot_002.BMP"},
+        {"JPG", [&] { ChooseFormat(1); }, "capt_002.JPG"},
+        {"BMP", [&] { ChooseFormat(0); }, "capt_003.BMP"},
+        {"another head", [&] { head.setText("shot_"); }, "shot_002.BMP"},
         // The counter's start stayed at 1: a head passed by moves nothing on.
-        {"the head back", [&] { frmMain.txtSaveFileHead->setText("capt_"); }, "capt_003.BMP"},
-        {"two digits", [&] { frmMain.udSerNum->DownButton().click(); }, "capt_02.BMP"},
-        {"three digits", [&] { frmMain.udSerNum->UpButton().click(); }, "capt_003.BMP"},
-        {"up", [&] { frmMain.udNextFileNum->UpButton().click(); }, "capt_004.BMP"},
-        {"down", [&] { frmMain.udNextFileNum->DownButton().click(); }, "capt_003.BMP"},
-        {"down onto a taken number", [&] { frmMain.udNextFileNum->DownButton().click(); }, "capt_003.BMP"},
-        {"an empty folder", [&] { frmMain.txtSaveFolder->setText(empty.path()); }, "capt_002.BMP"},
-        {"reset", [&] { frmMain.cmdFirst->click(); }, "capt_001.BMP"},
-        {"the folder back", [&] { frmMain.txtSaveFolder->setText(withCaptures.path()); }, "capt_003.BMP"},
+        {"the head back", [&] { head.setText("capt_"); }, "capt_003.BMP"},
+        {"two digits", [&] { digits.DownButton().click(); }, "capt_02.BMP"},
+        {"three digits", [&] { digits.UpButton().click(); }, "capt_003.BMP"},
+        {"up", [&] { counter.UpButton().click(); }, "capt_004.BMP"},
+        {"down", [&] { counter.DownButton().click(); }, "capt_003.BMP"},
+        {"down onto a taken number", [&] { counter.DownButton().click(); }, "capt_003.BMP"},
+        {"an empty folder", [&] { folder.setText(empty.path()); }, "capt_002.BMP"},
+        {"reset", [&] { Control<QToolButton>(frmMain, "cmdFirst").click(); }, "capt_001.BMP"},
+        {"the folder back", [&] { folder.setText(withCaptures.path()); }, "capt_003.BMP"},
     };
     for (const Step& step : steps) {
         step.change();
-        EXPECT_EQ(frmMain.txtNextSaveFile->text().toStdString(), step.next) << step.what;
-        const int32_t number = std::stoi(frmMain.txtNextSaveFile->text().toStdString().substr(5));
-        EXPECT_EQ(frmMain.NextFileNumber(), number) << step.what;
-        EXPECT_EQ(frmMain.udNextFileNum->Position(), number) << step.what;
+        EXPECT_EQ(next.text().toStdString(), step.next) << step.what;
+        EXPECT_EQ(counter.Position(), std::stoi(next.text().toStdString().substr(5))) << step.what;
     }
 }
 
@@ -178,10 +192,10 @@ TEST_F(NamingControlsTest, LabelMnemonicsFocusTheirControls)
     frmMain.activateWindow();
     ASSERT_TRUE(WaitUntil([&] { return frmMain.isActiveWindow(); }));
     QTest::keyClick(&frmMain, Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([&] { return frmMain.txtSaveFileHead->hasFocus(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Control<QLineEdit>(frmMain, "txtSaveFileHead").hasFocus(); }));
     QTest::keyClick(&frmMain, Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([&] { return frmMain.cmdSaveFolder->hasFocus(); }));
-    EXPECT_FALSE(frmMain.mnuFile->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return Control<QPushButton>(frmMain, "cmdSaveFolder").hasFocus(); }));
+    EXPECT_FALSE(Control<QMenu>(frmMain, "mnuFile").isVisible());
 }
 
 }  // namespace

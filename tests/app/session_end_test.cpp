@@ -65,7 +65,7 @@ TEST_F(SessionEndTest, TheEndWaitsForTheCaptureInProgressThenStoresOnceAndTakesN
     boxes.onShow = [&](const auto&) {
         // The session ends while the capture's box is open; another press and
         // a handed-over capture come meanwhile.
-        frmMain.txtSaveFileHead->setText("shot_");
+        Control<QLineEdit>(frmMain, "txtSaveFileHead").setText("shot_");
         frmMain.EndWithSession([&] { ++ends; });
         EXPECT_TRUE(hotkeys.Press(kFullScreen));
         EXPECT_TRUE(captureRequests.Request(kFullScreen));
@@ -100,14 +100,14 @@ TEST_F(SessionEndTest, TheSessionManagersCommitIsNotStoredAgainAtTheEndUnlessSom
         TearDown();
         StoreSaveFolder(SaveFolder(), false);
         TfrmMain& frmMain = MakeWindow();
-        frmMain.txtSaveFileHead->setText("shot_");
+        Control<QLineEdit>(frmMain, "txtSaveFileHead").setText("shot_");
         frmMain.StoreSettingsForSession();
         EXPECT_EQ(StoredValue("Setting/FileHeader"), "shot_");
         EXPECT_FALSE(frmMain.Closed());
 
         fs::remove(StoreFile());
         if (changedAfterCommit) {
-            frmMain.chkCopyClip->setChecked(true);
+            Control<QCheckBox>(frmMain, "chkCopyClip").setChecked(true);
         }
         bool ended = false;
         frmMain.EndWithSession([&] { ended = true; });
@@ -161,7 +161,7 @@ TEST_F(SessionEndTest, SettingsThatCannotBeStoredRefuseOneCloseAndTheNextEndsThe
         // A folder where the settings file should be: nothing can be written.
         fs::remove_all(StoreFile());
         fs::create_directories(StoreFile());
-        frmMain.cmdEnd->click();
+        Control<QPushButton>(frmMain, "cmdEnd").click();
         QApplication::processEvents();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, "Velmora");

@@ -2,16 +2,13 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QLineEdit>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolTip>
 
 #include "capture/preview_image.h"
-#include "platform/qt/bevel.h"
 #include "platform/qt/control_hints.h"
-#include "app/aligned_client.h"
 #include "platform/qt/status_panel.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
@@ -26,58 +23,64 @@ using StatusHintsTest = MainWindowTest;
 TEST_F(StatusHintsTest, ControlsWithoutHintShowTheirWindowsBanner)
 {
     TfrmMain& frmMain = MakeWindow();
-    for (QWidget* plain : std::initializer_list<QWidget*>{frmMain.pnlPreview, frmMain.imgPreview, frmMain.Label1,
-                                                          frmMain.Panel3, frmMain.StatusBar1, frmMain.client}) {
-        EXPECT_EQ(EffectiveHint(plain), Banner) << plain->objectName().toStdString();
+    for (const char* plain : {"pnlPreview", "imgPreview", "Label1", "Panel3", "StatusBar1", "client"}) {
+        EXPECT_EQ(EffectiveHint(&Control<QWidget>(frmMain, plain)), Banner) << plain;
     }
-    EXPECT_EQ(EffectiveHint(frmMain.cmdEnd), "Velmoraを終了します。");
-    EXPECT_EQ(EffectiveHint(frmMain.cmdSaveFolder), EffectiveHint(frmMain.txtSaveFolder));
+    EXPECT_EQ(EffectiveHint(&Control<QPushButton>(frmMain, "cmdEnd")), "Velmoraを終了します。");
+    EXPECT_EQ(EffectiveHint(&Control<QPushButton>(frmMain, "cmdSaveFolder")),
+              EffectiveHint(&Control<QLineEdit>(frmMain, "txtSaveFolder")));
 }
 
 TEST_F(StatusHintsTest, StatusBarFollowsThePointer)
 {
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
-    const auto pointAt = [](QWidget* widget) { QCursor::setPos(widget->mapToGlobal(widget->rect().center())); };
-    pointAt(frmMain.cmdEnd);
-    EXPECT_TRUE(WaitUntil([&] { return frmMain.StatusBar1->Text() == "Velmoraを終了します。"; }));
-    pointAt(frmMain.imgPreview);
-    EXPECT_TRUE(WaitUntil([&] { return frmMain.StatusBar1->Text() == Banner; }));
+    const StatusPanel& status = Control<StatusPanel>(frmMain, "StatusBar1");
+    const auto pointAt = [](const QWidget& widget) { QCursor::setPos(widget.mapToGlobal(widget.rect().center())); };
+    pointAt(Control<QPushButton>(frmMain, "cmdEnd"));
+    EXPECT_TRUE(WaitUntil([&] { return status.Text() == "Velmoraを終了します。"; }));
+    pointAt(Control<PreviewImage>(frmMain, "imgPreview"));
+    EXPECT_TRUE(WaitUntil([&] { return status.Text() == Banner; }));
     QCursor::setPos(frmMain.frameGeometry().bottomRight() + QPoint(200, 200));
-    EXPECT_TRUE(WaitUntil([&] { return frmMain.StatusBar1->Text().isEmpty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return status.Text().isEmpty(); }));
 }
 
 TEST_F(StatusHintsTest, OpenMenuShowsTheHighlightedItemsHint)
 {
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
-    frmMain.StatusBar1->SetText("before");
-    frmMain.menuBar()->setActiveAction(frmMain.mnuFile->menuAction());
-    ASSERT_TRUE(WaitUntil([&] { return frmMain.mnuFile->isVisible(); }));
+    StatusPanel& status = Control<StatusPanel>(frmMain, "StatusBar1");
+    QMenu& file = Control<QMenu>(frmMain, "mnuFile");
+    QMenu& option = Control<QMenu>(frmMain, "mnuOption");
+    const QPushButton& end = Control<QPushButton>(frmMain, "cmdEnd");
+    status.SetText("before");
+    frmMain.menuBar()->setActiveAction(file.menuAction());
+    ASSERT_TRUE(WaitUntil([&] { return file.isVisible(); }));
     // The menu's own title has no hint.
-    EXPECT_TRUE(frmMain.StatusBar1->Text().isEmpty());
-    frmMain.mnuFile->setActiveAction(frmMain.mnuEnd);
-    EXPECT_EQ(frmMain.StatusBar1->Text(), "Velmoraを終了します。");
-    frmMain.mnuFile->setActiveAction(frmMain.mnuOpenAll);
-    EXPECT_EQ(frmMain.StatusBar1->Text(), EffectiveHint(frmMain.cmdOpenAll));
-    frmMain.menuBar()->setActiveAction(frmMain.mnuOption->menuAction());
-    ASSERT_TRUE(WaitUntil([&] { return frmMain.mnuOption->isVisible(); }));
-    frmMain.mnuOption->setActiveAction(frmMain.mnuKaizoudo->menuAction());
-    EXPECT_EQ(frmMain.StatusBar1->Text(), "キャプチャ時の解像度を設定します。");
+    EXPECT_TRUE(status.Text().isEmpty());
+    file.setActiveAction(&Control<QAction>(frmMain, "mnuEnd"));
+    EXPECT_EQ(status.Text(), "Velmoraを終了します。");
+    file.setActiveAction(&Control<QAction>(frmMain, "mnuOpenAll"));
+    EXPECT_EQ(status.Text(), EffectiveHint(&Control<QPushButton>(frmMain, "cmdOpenAll")));
+    frmMain.menuBar()->setActiveAction(option.menuAction());
+    ASSERT_TRUE(WaitUntil([&] { return option.isVisible(); }));
+    option.setActiveAction(Control<QMenu>(frmMain, "mnuKaizoudo").menuAction());
+    EXPECT_EQ(status.Text(), "キャプチャ時の解像度を設定します。");
     // Back to what lies under the pointer once the menu has gone.
-    QCursor::setPos(frmMain.cmdEnd->mapToGlobal(frmMain.cmdEnd->rect().center()));
-    frmMain.mnuOption->close();
-    EXPECT_TRUE(WaitUntil([&] { return frmMain.StatusBar1->Text() == "Velmoraを終了します。"; }));
+    QCursor::setPos(end.mapToGlobal(end.rect().center()));
+    option.close();
+    EXPECT_TRUE(WaitUntil([&] { return status.Text() == "Velmoraを終了します。"; }));
 }
 
 TEST_F(StatusHintsTest, NoToolTipEverPopsUp)
 {
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
-    frmMain.cmdEnd->setToolTip("a tip");
-    const QPoint centre = frmMain.cmdEnd->rect().center();
-    QHelpEvent event(QEvent::ToolTip, centre, frmMain.cmdEnd->mapToGlobal(centre));
-    QApplication::sendEvent(frmMain.cmdEnd, &event);
+    QPushButton& end = Control<QPushButton>(frmMain, "cmdEnd");
+    end.setToolTip("a tip");
+    const QPoint centre = end.rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, end.mapToGlobal(centre));
+    QApplication::sendEvent(&end, &event);
     QApplication::processEvents();
     EXPECT_FALSE(QToolTip::isVisible());
 }

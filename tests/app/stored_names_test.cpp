@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include "app/byte_text.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
 
@@ -33,8 +34,8 @@ TEST_F(MainWindowTest, ANameThatIsNotUtf8IsSavedUnderAndStoredByteForByte)
     EXPECT_TRUE(boxes.shown.empty());
 
     // The head edited around its Latin-1 letters, the folder left as it was.
-    frmMain.txtSaveFileHead->end(false);
-    frmMain.txtSaveFileHead->insert("x");
+    Control<QLineEdit>(frmMain, "txtSaveFileHead").end(false);
+    Control<QLineEdit>(frmMain, "txtSaveFileHead").insert("x");
     frmMain.close();
     const auto values = StoredValues();
     const std::map<std::string, std::string> stored(values.begin(), values.end());
@@ -47,9 +48,9 @@ TEST_F(MainWindowTest, AStoredNameEndsAtItsFirstNul)
     for (const std::string& line : {std::string("FileHeader=\"shot\\x00_\""), std::string("FileHeader=shot\0_", 17)}) {
         WriteStore("[Setting]\n" + line + "\nSaveFolder=\"/tmp/a\\x00/etc/\"\nAfterPreview=0\n");
         TfrmMain& frmMain = MakeWindow();
-        EXPECT_EQ(frmMain.txtSaveFileHead->text(), "shot");
-        EXPECT_EQ(frmMain.txtNextSaveFile->text(), "shot001.BMP");
-        EXPECT_EQ(frmMain.SaveFolderText(), "/tmp/a");
+        EXPECT_EQ(Control<QLineEdit>(frmMain, "txtSaveFileHead").text(), "shot");
+        EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "shot001.BMP");
+        EXPECT_EQ(BytesFromText(Control<QLineEdit>(frmMain, "txtSaveFolder").text()), "/tmp/a");
         window.reset();
     }
 }
