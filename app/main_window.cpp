@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <limits>
-#include <new>
 #include <utility>
 
 #include <QActionGroup>
@@ -29,16 +27,13 @@
 #include "app/version_texts.h"
 #include "capture/capture_command.h"
 #include "capture/capture_target.h"
-#include "capture/colour_reduction.h"
 #include "capture/file_stream.h"
-#include "capture/jpeg_file.h"
 #include "capture/preview_image.h"
 #include "hotkeys/hotkey_registration.h"
 #include "hotkeys/key_settings_dialog.h"
 #include "launch/open_commands.h"
 #include "naming/next_file_name.h"
 #include "naming/save_folder_dialog.h"
-#include "platform/platform_error.h"
 #include "platform/qt/bevel.h"
 #include "platform/qt/control_hints.h"
 #include "platform/qt/error_display.h"
@@ -79,26 +74,9 @@ int FileTypeInRange(int32_t fileType)
     return fileType == 0 || fileType == 1 ? fileType : 0;
 }
 
-// What the first capture would otherwise wait for: the busy cursor's pictures,
-// which the toolkit reads from the cursor theme when the cursor is first shown;
-// the 8- and 4-bit colour lookups, milliseconds to build; the JPEG output for
-// a capture of the whole screen.
-void MakeFirstCaptureReady(ScreenCapture& screen, JpegWriter& jpegWriter)
+std::string SizeText(const ScreenRect& area)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::restoreOverrideCursor();
-    static_cast<void>(HalftoneLookup());
-    static_cast<void>(SixteenColourLookup());
-    // Only a head start: a screen that cannot be read or a buffer that cannot
-    // be had now is met, and reported, by the capture that needs it.
-    try {
-        if (screen.Capabilities().CanCapture(CaptureTarget::FullScreen)) {
-            const ScreenRect area = screen.ScreenArea();
-            jpegWriter.Prepare(area.Width(), area.Height());
-        }
-    } catch (const PlatformError&) {
-    } catch (const std::bad_alloc&) {
-    }
+    return std::to_string(std::max(area.Width(), 0)) + "\u00D7" + std::to_string(std::max(area.Height(), 0));
 }
 
 // Which file failed and why, where the settings store tells it.
@@ -129,6 +107,8 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
       flash_(services.windowAttention, *this)
 {
     BuildDesign();
+    capture_.emplace(CaptureServices{services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
+                                     *imgPreview, opener_});
     ConnectHandlers();
     NamingFromDesign();
     BindHotkeys();
@@ -136,7 +116,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     // hotkey bound above has had the window system's answer, so no window of
     // the program, titled or shown, comes before its hotkeys work.
     winId();
-    MakeFirstCaptureReady(services_.screenCapture, jpegWriter_);
+    capture_->MakeFirstCaptureReady();
     RunReportingErrors(services_.messageBoxes, [this] { FormCreate(); });
 }
 
@@ -500,7 +480,7 @@ void TfrmMain::cmdOpenSelectClick()
 {
     dlgFileOpen->setDirectory(txtSaveFolder->text());
     if (dlgFileOpen->exec() == QDialog::Accepted && !dlgFileOpen->selectedFiles().isEmpty()) {
-        OpenWithAssociatedApplication(Text(dlgFileOpen->selectedFiles().front()));
+        opener_.Open(Text(dlgFileOpen->selectedFiles().front()));
     }
 }
 
@@ -535,18 +515,38 @@ void TfrmMain::HotkeyPressed(int32_t id, const CaptureAnswer& answer)
 
 void TfrmMain::CaptureAndSave(int32_t id, const CaptureAnswer& answer)
 {
-    captureAnswer_ = answer;
-    try {
-        velmora::CaptureAndSave(static_cast<CaptureTarget>(id), *this,
-                                {services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
-                                 bmpWriter_, jpegWriter_});
-    } catch (const std::exception& error) {
-        const std::string message = UserMessageOf(error);
-        std::exchange(captureAnswer_, {}).Failed(message);
-        ShowError(services_.messageBoxes, message);
+    const CaptureOptions options = CaptureOptionsFromControls(static_cast<CaptureTarget>(id));
+    const CaptureResult result = capture_->CaptureAndSave(options);
+    if (result.area) {
+        txtSize->setText(Text(SizeText(*result.area)));
     }
-    // A capture that found no window to capture ends quietly, without a file.
-    std::exchange(captureAnswer_, {}).Failed("キャプチャするウィンドウが見つからないため、保存しませんでした");
+    if (result.saved) {
+        // The file is saved: from here on its name counts as used, whatever the options come to.
+        txtLastSaveFile->setText(Text(result.saved->name));
+        naming_.Take(result.saved->number);
+        UpdateNextFileName();
+        // Told now, so that a script need not wait for the options and their boxes.
+        answer.Saved();
+        if (const std::string failure = capture_->RunAfterCaptureOptions(*result.saved, options.after);
+            !failure.empty()) {
+            ShowError(services_.messageBoxes, failure);
+        }
+    } else if (!result.failure.empty()) {
+        answer.Failed(result.failure);
+        ShowError(services_.messageBoxes, result.failure);
+    } else {
+        // A capture that found no window to capture ends quietly, without a file.
+        answer.Failed("キャプチャするウィンドウが見つからないため、保存しませんでした");
+    }
+}
+
+CaptureOptions TfrmMain::CaptureOptionsFromControls(CaptureTarget target)
+{
+    return {target,
+            naming_.Next(),
+            FileFormatAt(cboFileFormat->currentIndex()),
+            CheckedColourDepth(),
+            {chkCopyClip->isChecked(), chkAfterPreview->isChecked(), chkAfterOpen->isChecked()}};
 }
 
 QAction* TfrmMain::ColourDepthItem(int position) const
@@ -565,78 +565,9 @@ ColourDepth TfrmMain::CheckedColourDepth()
     return ColourDepth::Bits24;
 }
 
-int32_t TfrmMain::FileFormatIndex()
-{
-    return cboFileFormat->currentIndex();
-}
-
 std::string TfrmMain::SaveFolderText()
 {
     return Text(txtSaveFolder->text());
-}
-
-NextFile TfrmMain::NextSaveFile()
-{
-    return naming_.Next();
-}
-
-bool TfrmMain::CopyClipChecked()
-{
-    return chkCopyClip->isChecked();
-}
-
-bool TfrmMain::AfterPreviewChecked()
-{
-    return chkAfterPreview->isChecked();
-}
-
-bool TfrmMain::AfterOpenChecked()
-{
-    return chkAfterOpen->isChecked();
-}
-
-void TfrmMain::SetSizeText(const std::string& text)
-{
-    txtSize->setText(Text(text));
-}
-
-void TfrmMain::SetLastSaveFileText(const std::string& text)
-{
-    txtLastSaveFile->setText(Text(text));
-}
-
-void TfrmMain::AdvanceNextFileNumber(int32_t taken)
-{
-    naming_.Take(taken);
-    UpdateNextFileName();
-}
-
-void TfrmMain::CaptureSaved()
-{
-    // Told now, so that a script need not wait for the options and their boxes.
-    std::exchange(captureAnswer_, {}).Saved();
-}
-
-void TfrmMain::LoadPreview(const std::string& path)
-{
-    imgPreview->LoadFromFile(path);
-}
-
-void TfrmMain::OpenWithAssociatedApplication(const std::string& path)
-{
-    opener_.Open(path);
-}
-
-void TfrmMain::SetBusyCursor(bool busy)
-{
-    if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return;
-    }
-    // The normal cursor, however many busy cursors were set before.
-    while (QApplication::overrideCursor() != nullptr) {
-        QApplication::restoreOverrideCursor();
-    }
 }
 
 }  // namespace velmora

@@ -9,10 +9,8 @@
 #include <QPoint>
 
 #include "app/app_services.h"
-#include "capture/bmp_file.h"
 #include "capture/caption_flash.h"
-#include "capture/capture_host.h"
-#include "capture/jpeg_file.h"
+#include "capture/capture_command.h"
 #include "hotkeys/hotkey_dispatcher.h"
 #include "hotkeys/hotkey_labels.h"
 #include "launch/file_opener.h"
@@ -43,7 +41,7 @@ class UpDown;
 // The main window: the save folder, the naming controls, the after-capture
 // options, the hotkey labels, the preview and the open commands. It owns the
 // run-time state every capture reads and writes.
-class TfrmMain : public QMainWindow, public CaptureHost {
+class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // Builds the window from its design, binds the hotkeys (BindHotkeys; its
@@ -77,26 +75,14 @@ private:
     void HotkeyPressed(int32_t id, const CaptureAnswer& answer);
     // The answer is given once the file is saved, or before a failure's box shows.
     void CaptureAndSave(int32_t id, const CaptureAnswer& answer);
+    CaptureOptions CaptureOptionsFromControls(CaptureTarget target);
+    // The depth of the first checked capture-resolution item; 24 bits when none is.
+    ColourDepth CheckedColourDepth();
 
     // The first number at or after the counter's start whose name is free in
     // the save folder becomes the counter, its up-down's position and the next name.
     void UpdateNextFileName();
     std::string SaveFolderText();
-
-    // CaptureHost
-    ColourDepth CheckedColourDepth() override;
-    int32_t FileFormatIndex() override;
-    NextFile NextSaveFile() override;
-    bool CopyClipChecked() override;
-    bool AfterPreviewChecked() override;
-    bool AfterOpenChecked() override;
-    void SetSizeText(const std::string& text) override;
-    void SetLastSaveFileText(const std::string& text) override;
-    void AdvanceNextFileNumber(int32_t taken) override;
-    void CaptureSaved() override;
-    void LoadPreview(const std::string& path) override;
-    void OpenWithAssociatedApplication(const std::string& path) override;
-    void SetBusyCursor(bool busy) override;
 
     // The height of pnlPreview, measured once at start: the preview switch
     // grows or shrinks the window by it.
@@ -224,15 +210,12 @@ private:
     HotkeyDispatcher dispatcher_;
     // The caption flash after each capture, which runs on while presses are handled.
     CaptionFlash flash_;
-    // The captures' file writers, whose buffers are kept from one capture to the next.
-    BmpWriter bmpWriter_;
-    JpegWriter jpegWriter_;
+    // Made once the design has made the preview it shows captures in.
+    std::optional<CaptureCommand> capture_;
     std::optional<QPoint> framePositionToApply_;
     FileNaming naming_;
     // What the hotkey labels say: BindHotkeys makes it; FormCreate shows it.
     HotkeyLabels hotkeyLabels_;
-    // The answer the capture in progress owes its caller, if another program handed it over.
-    CaptureAnswer captureAnswer_;
     // A close that could not store the settings was refused once: the next one ends the program.
     bool closeRefused_ = false;
     bool ending_ = false;

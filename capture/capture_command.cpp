@@ -1,116 +1,148 @@
 #include "capture/capture_command.h"
 
-#include <algorithm>
-#include <optional>
-#include <string>
+#include <exception>
+#include <new>
 #include <utility>
 
-#include "capture/bmp_file.h"
-#include "capture/capture_bitmap.h"
+#include <QApplication>
+
 #include "capture/clipboard_image.h"
+#include "capture/colour_reduction.h"
 #include "capture/file_stream.h"
-#include "capture/jpeg_file.h"
+#include "platform/message_boxes.h"
 #include "platform/platform_error.h"
 
 namespace velmora {
 namespace {
 
-constexpr int32_t kJpgFormatIndex = 1;
-
+// The application-wide busy cursor, for as long as the object lives.
 class BusyCursor {
 public:
-    explicit BusyCursor(CaptureHost& host) : host_(host) { host_.SetBusyCursor(true); }
-    ~BusyCursor() { host_.SetBusyCursor(false); }
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor()
+    {
+        // The normal cursor, however many busy cursors were set before.
+        while (QApplication::overrideCursor() != nullptr) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    CaptureHost& host_;
 };
-
-std::string SizeText(const ScreenRect& area)
-{
-    return std::to_string(std::max(area.Width(), 0)) + "\u00D7" + std::to_string(std::max(area.Height(), 0));
-}
 
 // A 24-bit JPEG that nothing else needs as a bitmap is encoded from the
 // screen's rows as they lie, saving a full-frame copy.
-bool SavesScreenAsJpeg(CaptureHost& host, ColourDepth depth, const ScreenImage& pixels, bool copyClip)
+bool SavesScreenAsJpeg(const CaptureOptions& options, const ScreenImage& pixels)
 {
-    return host.FileFormatIndex() == kJpgFormatIndex && depth == ColourDepth::Bits24 && !copyClip
-        && EncodesScreenDirectly(pixels);
+    return options.format == FileFormat::Jpeg && options.depth == ColourDepth::Bits24
+        && !options.after.copyToClipboard && EncodesScreenDirectly(pixels);
 }
 
 // A BMP that nothing else needs as a bitmap is written from the screen's rows,
 // a few at a time, when they cover the whole area (no white margin to add).
-bool SavesScreenAsBmp(CaptureHost& host, const ScreenRect& area, const ScreenImage& pixels, bool copyClip)
+bool SavesScreenAsBmp(const CaptureOptions& options, const Screenshot& shot)
 {
-    return host.FileFormatIndex() != kJpgFormatIndex && !copyClip && pixels.pixels != nullptr
-        && pixels.width == area.Width() && pixels.height == area.Height();
+    return options.format == FileFormat::Bmp && !options.after.copyToClipboard && shot.pixels.pixels != nullptr
+        && shot.pixels.width == shot.area.Width() && shot.pixels.height == shot.area.Height();
 }
 
 }  // namespace
 
-void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServices& services)
+CaptureCommand::CaptureCommand(const CaptureServices& services) : services_(services) {}
+
+void CaptureCommand::MakeFirstCaptureReady()
 {
-    if (const std::string reason = services.screen.Capabilities().ReasonFor(target); !reason.empty()) {
-        throw PlatformError(reason);
-    }
-    services.sound.Bell();
-    const BusyCursor busy(host);
-
-    const std::optional<Screenshot> shot = services.screen.Capture(target);
-    if (!shot) {
-        return;
-    }
-    const auto& [area, pixels] = *shot;
-    const ColourDepth depth = host.CheckedColourDepth();
-    host.SetSizeText(SizeText(area));
-
-    // The name shown, or where something has taken it meanwhile the next free one.
-    const NextFile next = host.NextSaveFile();
-    int32_t number = next.number;
-    FileStream file([&, first = true]() mutable -> std::optional<std::string> {
-        if (!std::exchange(first, false)) {
-            const std::optional<int32_t> free = next.names.FirstFreeAfter(number);
-            if (!free) {
-                return std::nullopt;
-            }
-            number = *free;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    static_cast<void>(HalftoneLookup());
+    static_cast<void>(SixteenColourLookup());
+    try {
+        if (services_.screen.Capabilities().CanCapture(CaptureTarget::FullScreen)) {
+            const ScreenRect area = services_.screen.ScreenArea();
+            jpegWriter_.Prepare(area.Width(), area.Height());
         }
-        return next.names.Path(number);
-    });
-    const bool copyClip = host.CopyClipChecked();
-    std::optional<CaptureBitmap> bitmap;
-    std::string path;
-    if (SavesScreenAsJpeg(host, depth, pixels, copyClip)) {
-        path = services.jpegWriter.Save(pixels, file);
-    } else if (SavesScreenAsBmp(host, area, pixels, copyClip)) {
-        path = services.bmpWriter.Write(file, pixels, depth);
-    } else {
-        bitmap.emplace();
-        bitmap->SetPixelFormat(depth);
-        bitmap->SetWidth(area.Width());
-        bitmap->SetHeight(area.Height());
-        bitmap->CopyFromScreen(pixels);
-        path = host.FileFormatIndex() == kJpgFormatIndex ? services.jpegWriter.Save(*bitmap, file)
-                                                         : WriteBmpFile(file, *bitmap);
+    } catch (const PlatformError&) {
+    } catch (const std::bad_alloc&) {
     }
-    // The file is saved: from here on its name counts as used.
-    host.SetLastSaveFileText(next.names.Name(number));
-    host.AdvanceNextFileNumber(number);
-    host.CaptureSaved();
-    if (copyClip) {
-        CopyToClipboard(*bitmap, services.clipboard);
+}
+
+CaptureResult CaptureCommand::CaptureAndSave(const CaptureOptions& options)
+{
+    CaptureResult result;
+    if (std::string reason = services_.screen.Capabilities().ReasonFor(options.target); !reason.empty()) {
+        result.failure = std::move(reason);
+        return result;
     }
-    if (host.AfterPreviewChecked()) {
-        host.LoadPreview(path);
+    services_.sound.Bell();
+    try {
+        const BusyCursor busy;
+        const std::optional<Screenshot> shot = services_.screen.Capture(options.target);
+        if (!shot) {
+            return result;
+        }
+        result.area = shot->area;
+
+        // The name shown, or where something has taken it meanwhile the next free one.
+        const NextFile& next = options.file;
+        int32_t number = next.number;
+        FileStream file([&, first = true]() mutable -> std::optional<std::string> {
+            if (!std::exchange(first, false)) {
+                const std::optional<int32_t> free = next.names.FirstFreeAfter(number);
+                if (!free) {
+                    return std::nullopt;
+                }
+                number = *free;
+            }
+            return next.names.Path(number);
+        });
+        std::optional<CaptureBitmap> bitmap;
+        std::string path = Save(*shot, options, file, bitmap);
+        if (!options.after.copyToClipboard) {
+            bitmap.reset();
+        }
+        result.saved = SavedCapture{std::move(path), next.names.Name(number), number, std::move(bitmap)};
+    } catch (const std::exception& error) {
+        result.failure = UserMessageOf(error);
     }
-    if (host.AfterOpenChecked()) {
-        host.OpenWithAssociatedApplication(path);
+    return result;
+}
+
+std::string CaptureCommand::Save(const Screenshot& shot, const CaptureOptions& options, FileStream& file,
+                                 std::optional<CaptureBitmap>& bitmap)
+{
+    if (SavesScreenAsJpeg(options, shot.pixels)) {
+        return jpegWriter_.Save(shot.pixels, file);
     }
-    services.sound.Bell();
-    services.flash.FlashNotify(3, 0.25f);
+    if (SavesScreenAsBmp(options, shot)) {
+        return bmpWriter_.Write(file, shot.pixels, options.depth);
+    }
+    bitmap.emplace();
+    bitmap->SetPixelFormat(options.depth);
+    bitmap->SetWidth(shot.area.Width());
+    bitmap->SetHeight(shot.area.Height());
+    bitmap->CopyFromScreen(shot.pixels);
+    return options.format == FileFormat::Jpeg ? jpegWriter_.Save(*bitmap, file) : WriteBmpFile(file, *bitmap);
+}
+
+std::string CaptureCommand::RunAfterCaptureOptions(const SavedCapture& saved, const AfterCaptureOptions& after)
+{
+    try {
+        const BusyCursor busy;
+        if (after.copyToClipboard) {
+            CopyToClipboard(saved.bitmap.value(), services_.clipboard);
+        }
+        if (after.preview) {
+            services_.preview.LoadFromFile(saved.path);
+        }
+        if (after.open) {
+            services_.opener.Open(saved.path);
+        }
+    } catch (const std::exception& error) {
+        return UserMessageOf(error);
+    }
+    services_.sound.Bell();
+    services_.flash.FlashNotify(3, 0.25f);
+    return {};
 }
 
 }  // namespace velmora

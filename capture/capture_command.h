@@ -1,12 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "capture/bmp_file.h"
 #include "capture/caption_flash.h"
-#include "capture/capture_host.h"
-#include "capture/capture_target.h"
+#include "capture/capture_options.h"
+#include "capture/capture_result.h"
 #include "capture/jpeg_file.h"
+#include "capture/preview_image.h"
+#include "launch/file_opener.h"
 #include "platform/clipboard.h"
 #include "platform/screen_capture.h"
 #include "platform/system_sound.h"
@@ -18,22 +21,52 @@ struct CaptureServices {
     SystemSound& sound;
     Clipboard& clipboard;
     CaptionFlash& flash;
-    // Kept from one capture to the next with their buffers.
-    BmpWriter& bmpWriter;
-    JpegWriter& jpegWriter;
+    // imgPreview, which shows the saved file.
+    PreviewImage& preview;
+    // Opens the saved file in its application; reports its own failures.
+    FileOpener& opener;
 };
 
-// One press of a capture hotkey: grabs the target at the chosen depth, saves it
-// under the next file name (or, where another file has taken that name
-// meanwhile, under the next one free: no capture replaces a file), runs the
-// chosen after-capture options, advances the counter and signals completion
-// (the caption flash goes on from the event loop after the capture has
-// returned). A target that this desktop cannot capture starts no capture:
-// PlatformError with the reason. A target that has no window ends quietly after
-// the opening beep. A failing step throws PlatformError once the busy cursor is
-// gone. Until the file is saved, a failure leaves the counter and the next name
-// as they were; once it is saved, the name is recorded and the counter advanced
-// before the options run, whether or not they succeed.
-void CaptureAndSave(CaptureTarget target, CaptureHost& host, const CaptureServices& services);
+// Turns a press of a capture hotkey into a saved file and its after-capture
+// options. It keeps its file writers, with their buffers, from one capture
+// to the next.
+class CaptureCommand {
+public:
+    explicit CaptureCommand(const CaptureServices& services);
+
+    // What the first capture would otherwise wait for: the busy cursor's
+    // pictures, which the toolkit reads from the cursor theme when the cursor
+    // is first shown; the 8- and 4-bit colour lookups, milliseconds to build;
+    // the JPEG output for a capture of the whole screen. Only a head start:
+    // what cannot be had now is met, and reported, by the capture that needs it.
+    void MakeFirstCaptureReady();
+
+    // A capture up to its saved file. A target that this desktop cannot
+    // capture starts nothing: the failure is the reason. Otherwise the
+    // opening beep, then, under the busy cursor, the target grabbed; a target
+    // that has no window ends there, quietly. The area is saved at the depth
+    // under the next file name or, where another file has taken that name
+    // meanwhile, under the next one free: no capture replaces a file. A
+    // failing step stops the capture with its message, the busy cursor gone
+    // by the time it returns.
+    CaptureResult CaptureAndSave(const CaptureOptions& options);
+
+    // Once the saved file's name counts as used: the after-capture options in
+    // their order (the clipboard copy, the preview, the open), then the
+    // closing beep and the caption flash, which goes on from the event loop.
+    // The message of a failing option, which stops the rest; empty when all ran.
+    std::string RunAfterCaptureOptions(const SavedCapture& saved, const AfterCaptureOptions& after);
+
+private:
+    // Saves the pixels in the file the way that copies them least: through
+    // a bitmap, which it leaves in `bitmap`, only where the clipboard needs
+    // one or the screen's rows cannot be written as they lie.
+    std::string Save(const Screenshot& shot, const CaptureOptions& options, FileStream& file,
+                     std::optional<CaptureBitmap>& bitmap);
+
+    CaptureServices services_;
+    BmpWriter bmpWriter_;
+    JpegWriter jpegWriter_;
+};
 
 }  // namespace velmora

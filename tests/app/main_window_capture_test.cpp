@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "tests/app/main_window_fixture.h"
@@ -99,6 +100,30 @@ TEST_F(MainWindowCaptureTest, ACaptureShowsTheBusyCursorAndClosingEndsItsFlashAt
     EXPECT_EQ(attention.steps.back().window, &frmMain);
     WaitUntil([] { return false; }, std::chrono::milliseconds(400));
     EXPECT_EQ(attention.steps.size(), steps);
+}
+
+TEST_F(MainWindowCaptureTest, TheSizeFieldShowsEachCapturesSizeAlsoWhereItsSaveFails)
+{
+    StoreSaveFolder(SaveFolder());
+    TfrmMain& frmMain = MakeWindow();
+    ShowWindow();
+    const QLineEdit& size = Control<QLineEdit>(frmMain, "txtSize");
+    struct Case {
+        ScreenRect area;
+        bool saved;
+        const char* shown;
+    };
+    for (const Case& c : {Case{{0, 0, 16, 8}, true, "16\u00D78"}, Case{{4, 4, 4, 4}, true, "0\u00D70"},
+                          Case{{0, 0, 32, 24}, false, "32\u00D724"}}) {
+        SCOPED_TRACE(c.shown);
+        screen.areas[CaptureTarget::FullScreen] = c.area;
+        const fs::path folder = c.saved ? SaveFolder() : SaveFolder() / "missing";
+        Control<QLineEdit>(frmMain, "txtSaveFolder").setText(QString::fromStdString(folder.string()));
+        boxes.shown.clear();
+        ASSERT_TRUE(hotkeys.Press(kFullScreen));
+        EXPECT_EQ(size.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(boxes.shown.empty(), c.saved);
+    }
 }
 
 }  // namespace

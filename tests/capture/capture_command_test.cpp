@@ -1,5 +1,6 @@
 #include "capture/capture_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/platform_error.h"
+#include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_clipboard.h"
+#include "tests/fakes/fake_message_boxes.h"
+#include "tests/fakes/fake_mime_associations.h"
+#include "tests/fakes/fake_process_launcher.h"
 #include "tests/fakes/fake_screen_capture.h"
 #include "tests/fakes/fake_system_sound.h"
 #include "tests/fakes/fake_window_attention.h"
@@ -35,48 +40,10 @@ void ArrangeScreen(fakes::FakeScreenCapture& screen)
     screen.colour = 0x0000FF;
 }
 
-class FakeHost : public CaptureHost {
-public:
-    ColourDepth CheckedColourDepth() override { return depth; }
-    int32_t FileFormatIndex() override { return formatIndex; }
-    NextFile NextSaveFile() override
-    {
-        return {CaptureNames(folder, head, "000", formatIndex == 1 ? "JPG" : "BMP"), number};
-    }
-    bool CopyClipChecked() override { return copyClip; }
-    bool AfterPreviewChecked() override { return false; }
-    bool AfterOpenChecked() override { return afterOpen; }
-    void SetSizeText(const std::string& text) override { sizeText = text; }
-    void SetLastSaveFileText(const std::string& text) override { lastName = text; }
-    void AdvanceNextFileNumber(int32_t taken) override
-    {
-        taken_.push_back(taken);
-        number = taken < std::numeric_limits<int32_t>::max() ? taken + 1 : taken;
-    }
-    // Whether the file was there, and no option had run yet, when the capture said it was saved.
-    void CaptureSaved() override
-    {
-        saved.push_back(std::filesystem::exists(std::filesystem::path(folder) / lastName) && opened.empty());
-    }
-    void LoadPreview(const std::string&) override {}
-    void OpenWithAssociatedApplication(const std::string& path) override { opened.push_back(path); }
-    void SetBusyCursor(bool on) override { busy = on; }
-
-    ColourDepth depth = ColourDepth::Bits24;
-    int32_t formatIndex = 0;
-    std::string folder;
-    std::string head = "capt_";
-    int32_t number = 1;
-    bool copyClip = false;
-    bool afterOpen = false;
-    std::string sizeText;
-    std::string lastName;
-    // The numbers the captures took, in order.
-    std::vector<int32_t> taken_;
-    std::vector<bool> saved;
-    std::vector<std::string> opened;
-    bool busy = false;
-};
+bool Busy()
+{
+    return QApplication::overrideCursor() != nullptr;
+}
 
 class CaptureCommandTest : public testing::Test {
 protected:
@@ -87,15 +54,30 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        host.folder = folder_.string();
+        folder = folder_.string();
         ArrangeScreen(screen);
-        screen.onCapture = [this] { busyAtCapture = host.busy; };
+        screen.onCapture = [this] { busyAtCapture = Busy(); };
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    void Capture(CaptureTarget target)
+    // One press as the main window runs it: the capture with the options of
+    // the moment; once its file's name counts as used, the after-capture
+    // options. The failure of either is the result's.
+    CaptureResult Capture(CaptureTarget target)
     {
-        CaptureAndSave(target, host, {screen, sound, clipboard, flash, bmpWriter, jpegWriter});
+        const std::string extension = format == FileFormat::Jpeg ? "JPG" : "BMP";
+        CaptureResult result = command.CaptureAndSave(
+            {target, {CaptureNames(folder, "capt_", "000", extension), number}, format, depth, after});
+        busyWhenReturned = Busy();
+        if (result.saved) {
+            savedBeforeOptions.push_back(std::filesystem::exists(result.saved->path) && processLauncher.requests.empty());
+            lastName = result.saved->name;
+            taken.push_back(result.saved->number);
+            number = std::min(result.saved->number, std::numeric_limits<int32_t>::max() - 1) + 1;
+            result.failure = command.RunAfterCaptureOptions(*result.saved, after);
+            busyWhenReturned = busyWhenReturned || Busy();
+        }
+        return result;
     }
 
     // Runs the event loop until the flash has ended; the deadline only bounds a failure.
@@ -125,26 +107,51 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
+    // Where BMP files open.
+    void AssociateViewer()
+    {
+        mimeAssociations.types[".bmp"] = "image/bmp";
+        mimeAssociations.SetCommand("image/bmp", "viewer %f");
+    }
+
     test_support::OffscreenApplication application_;
     QWidget mainWindow;
     fakes::FakeScreenCapture screen;
     fakes::FakeSystemSound sound;
     fakes::FakeClipboard clipboard;
     fakes::FakeWindowAttention attention;
+    fakes::FakeMimeAssociations mimeAssociations;
+    fakes::FakeProcessLauncher processLauncher;
+    fakes::FakeApplicationActivator applicationActivator;
+    fakes::FakeMessageBoxes boxes;
     CaptionFlash flash{attention, mainWindow};
-    BmpWriter bmpWriter;
-    JpegWriter jpegWriter;
-    FakeHost host;
-    // The host's busy cursor, as the capture saw it.
+    PreviewImage preview;
+    FileOpener opener{{mimeAssociations, processLauncher, applicationActivator, boxes}};
+    CaptureCommand command{{screen, sound, clipboard, flash, preview, opener}};
+
+    // The options the window's controls would give.
+    std::string folder;
+    int32_t number = 1;
+    FileFormat format = FileFormat::Bmp;
+    ColourDepth depth = ColourDepth::Bits24;
+    AfterCaptureOptions after;
+
+    // What the window would show: the last name and the numbers taken, in order.
+    std::string lastName;
+    std::vector<int32_t> taken;
+    // For each capture saved: whether its file was there, and no option had run yet, once it said so.
+    std::vector<bool> savedBeforeOptions;
     bool busyAtCapture = false;
+    bool busyWhenReturned = false;
     std::filesystem::path folder_;
 };
 
 TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFourTimes)
 {
-    host.folder += "/";
-    host.afterOpen = true;
-    Capture(CaptureTarget::FullScreen);
+    folder += "/";
+    after.open = true;
+    AssociateViewer();
+    const CaptureResult result = Capture(CaptureTarget::FullScreen);
     // The capture returns once the flash has begun; the event loop runs the rest.
     EXPECT_EQ(Flashes(), std::vector<bool>{true});
     // The event loop's timer paces the switches a quarter second apart.
@@ -156,22 +163,30 @@ TEST_F(CaptureCommandTest, ACompleteCaptureSavesAdvancesBeepsTwiceAndFlashesFour
     ASSERT_EQ(file.size(), 54u + 8 * 6 * 3);
     EXPECT_EQ(file[54], 0xFF);  // blue, green, red of the first pixel
     EXPECT_EQ(file[55], 0x00);
-    EXPECT_EQ(host.sizeText, "8\u00D76");
-    EXPECT_EQ(host.lastName, "capt_001.BMP");
-    EXPECT_EQ(host.taken_, std::vector<int32_t>{1});
-    EXPECT_EQ(host.saved, std::vector<bool>{true});
-    EXPECT_EQ(host.opened, std::vector<std::string>{host.folder + "capt_001.BMP"});
+    ASSERT_TRUE(result.area.has_value());
+    EXPECT_EQ(result.area->Width(), 8);
+    EXPECT_EQ(result.area->Height(), 6);
+    ASSERT_TRUE(result.saved.has_value());
+    EXPECT_EQ(result.saved->path, folder + "capt_001.BMP");
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(lastName, "capt_001.BMP");
+    EXPECT_EQ(taken, std::vector<int32_t>{1});
+    EXPECT_EQ(savedBeforeOptions, std::vector<bool>{true});
+    ASSERT_EQ(processLauncher.requests.size(), 1u);
+    EXPECT_EQ(processLauncher.requests[0].arguments, (std::vector<std::string>{"viewer", folder + "capt_001.BMP"}));
     EXPECT_EQ(sound.beeps, 2);
     EXPECT_EQ(Flashes(), (std::vector<bool>{true, true, true, true, false}));
-    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(busyWhenReturned);
 }
 
 TEST_F(CaptureCommandTest, TheActiveWindowIsCapturedAtItsRectangleAndDepth)
 {
-    host.depth = ColourDepth::Bits4;
-    host.copyClip = true;
-    Capture(CaptureTarget::ActiveWindow);
-    EXPECT_EQ(host.sizeText, "3\u00D72");
+    depth = ColourDepth::Bits4;
+    after.copyToClipboard = true;
+    const CaptureResult result = Capture(CaptureTarget::ActiveWindow);
+    ASSERT_TRUE(result.area.has_value());
+    EXPECT_EQ(result.area->Width(), 3);
+    EXPECT_EQ(result.area->Height(), 2);
     EXPECT_EQ(SavedFile("capt_001.BMP").size(), 118u + 2 * 4);
     EXPECT_EQ(clipboard.last.size(), QSize(3, 2));
 }
@@ -179,76 +194,101 @@ TEST_F(CaptureCommandTest, TheActiveWindowIsCapturedAtItsRectangleAndDepth)
 TEST_F(CaptureCommandTest, ATargetWithoutAWindowEndsQuietlyAfterTheOpeningBeep)
 {
     screen.areas.erase(CaptureTarget::ActiveWindow);
-    Capture(CaptureTarget::MouseWindow);
-    Capture(CaptureTarget::ActiveWindow);
+    for (const CaptureTarget target : {CaptureTarget::MouseWindow, CaptureTarget::ActiveWindow}) {
+        const CaptureResult result = Capture(target);
+        EXPECT_FALSE(result.area.has_value());
+        EXPECT_FALSE(result.saved.has_value());
+        EXPECT_EQ(result.failure, "");
+    }
     EXPECT_EQ(screen.requested, (std::vector{CaptureTarget::MouseWindow, CaptureTarget::ActiveWindow}));
     EXPECT_EQ(sound.beeps, 2) << "the opening beep of each";
     EXPECT_TRUE(Flashes().empty());
-    EXPECT_TRUE(host.taken_.empty());
-    EXPECT_TRUE(host.saved.empty());
-    EXPECT_TRUE(host.sizeText.empty());
-    EXPECT_FALSE(host.busy);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_FALSE(busyWhenReturned);
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
 TEST_F(CaptureCommandTest, ATargetTheDesktopCannotCaptureIsRefusedWithItsReasonBeforeTheCaptureStarts)
 {
     screen.capabilities.Refuse(CaptureTarget::MouseWindow, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
-    std::string message;
-    try {
-        Capture(CaptureTarget::MouseWindow);
-    } catch (const PlatformError& error) {
-        message = error.what();
-    }
-    EXPECT_EQ(message, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
+    const CaptureResult result = Capture(CaptureTarget::MouseWindow);
+    EXPECT_EQ(result.failure, "このデスクトップはマウスの下のウィンドウを Velmora に知らせません");
+    EXPECT_FALSE(result.area.has_value());
     EXPECT_TRUE(screen.requested.empty());
     EXPECT_EQ(sound.beeps, 0);
-    EXPECT_FALSE(host.busy);
+    EXPECT_FALSE(busyWhenReturned);
 
     Capture(CaptureTarget::FullScreen);
-    EXPECT_EQ(host.lastName, "capt_001.BMP") << "the other targets are captured";
+    EXPECT_EQ(lastName, "capt_001.BMP") << "the other targets are captured";
 }
 
 TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPath)
 {
-    host.folder += "/Nowhere";
-    bool busyWhenReported = true;
-    std::string message;
-    try {
-        Capture(CaptureTarget::FullScreen);
-    } catch (const PlatformError& error) {
-        busyWhenReported = host.busy;
-        message = error.what();
-    }
-    EXPECT_EQ(message, "ファイル " + host.folder + "/capt_001.BMP を作成できません");
-    EXPECT_FALSE(busyWhenReported);
-    EXPECT_EQ(host.sizeText, "8\u00D76");
-    EXPECT_TRUE(host.taken_.empty());
-    EXPECT_TRUE(host.saved.empty());
-    EXPECT_TRUE(host.lastName.empty());
+    folder += "/Nowhere";
+    const CaptureResult result = Capture(CaptureTarget::FullScreen);
+    EXPECT_EQ(result.failure, "ファイル " + folder + "/capt_001.BMP を作成できません");
+    EXPECT_FALSE(busyWhenReturned);
+    ASSERT_TRUE(result.area.has_value()) << "the size is shown all the same";
+    EXPECT_EQ(result.area->Width(), 8);
+    EXPECT_FALSE(result.saved.has_value());
+    EXPECT_TRUE(taken.empty());
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_TRUE(Flashes().empty());
+}
+
+TEST_F(CaptureCommandTest, AFailingAfterCaptureOptionStopsTheOnesAfterItWithItsMessage)
+{
+    struct Case {
+        const char* what;
+        AfterCaptureOptions options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the clipboard held by another program", {true, true, true}, "クリップボードを開くことができません"},
+        // With no format the name ends in ".", which the preview has no reader for.
+        {"the preview refusing the file", {false, true, true}, "拡張子 . の画像形式は処理できません"},
+    };
+    AssociateViewer();
+    clipboard.heldElsewhere = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        after = c.options;
+        sound.beeps = 0;
+        const std::string extension = c.options.copyToClipboard ? "BMP" : "";
+        const CaptureOptions options{
+            CaptureTarget::FullScreen, {CaptureNames(folder, "capt_", "000", extension), number}, format, depth, after};
+        const CaptureResult result = command.CaptureAndSave(options);
+        ASSERT_TRUE(result.saved.has_value());
+        number = result.saved->number + 1;
+        EXPECT_EQ(command.RunAfterCaptureOptions(*result.saved, after), c.message);
+        EXPECT_FALSE(Busy());
+        EXPECT_TRUE(processLauncher.requests.empty()) << "nothing opened";
+        EXPECT_EQ(sound.beeps, 1) << "no closing beep";
+        EXPECT_TRUE(Flashes().empty());
+    }
 }
 
 TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
 {
     screen.areas[CaptureTarget::ActiveWindow] = ScreenRect{4, 4, 4, 4};
     Capture(CaptureTarget::ActiveWindow);
-    host.formatIndex = 1;
-    Capture(CaptureTarget::ActiveWindow);
-    EXPECT_EQ(host.sizeText, "0\u00D70");
+    format = FileFormat::Jpeg;
+    const CaptureResult result = Capture(CaptureTarget::ActiveWindow);
+    ASSERT_TRUE(result.area.has_value());
+    EXPECT_EQ(result.area->Width(), 0);
+    EXPECT_EQ(result.area->Height(), 0);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "capt_001.BMP"));
     EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_001.BMP"), 0u);
     EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_002.JPG"), 0u);
-    EXPECT_EQ(host.taken_, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(taken, (std::vector<int32_t>{1, 2}));
 }
 
 TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
 {
     // Without the clipboard copy the encoder reads the screen's rows; with it, the bitmap's.
-    host.formatIndex = 1;
+    format = FileFormat::Jpeg;
     Capture(CaptureTarget::FullScreen);
-    host.copyClip = true;
+    after.copyToClipboard = true;
     Capture(CaptureTarget::FullScreen);
     EXPECT_FALSE(SavedFile("capt_001.JPG").empty());
     EXPECT_EQ(SavedFile("capt_001.JPG"), SavedFile("capt_002.JPG"));
@@ -259,7 +299,7 @@ TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
 {
     // A colour that every depth below 24 bits moves by more than the encoder's error.
     screen.colour = 0x1F8017;
-    host.formatIndex = 1;
+    format = FileFormat::Jpeg;
     const struct {
         ColourDepth depth;
         QRgb shown;
@@ -270,9 +310,9 @@ TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
         {ColourDepth::Bits4, 0x008000},   // the nearest of the sixteen colours
     };
     for (const auto& c : cases) {
-        host.depth = c.depth;
+        depth = c.depth;
         Capture(CaptureTarget::FullScreen);
-        const std::vector<uint8_t> file = SavedFile(host.lastName);
+        const std::vector<uint8_t> file = SavedFile(lastName);
         const QImage decoded = QImage::fromData(file.data(), static_cast<int>(file.size()), "JPG");
         ASSERT_EQ(decoded.size(), QSize(8, 6)) << BitsPerPixel(c.depth) << " bits";
         const QRgb pixel = decoded.pixel(4, 3);
@@ -285,15 +325,15 @@ TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
 TEST_F(CaptureCommandTest, ABmpCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
 {
     // Without the clipboard copy the rows go from the screen to the file; with it, through the bitmap.
-    for (ColourDepth depth : {ColourDepth::Bits24, ColourDepth::Bits4}) {
-        host.depth = depth;
-        host.copyClip = false;
+    for (const ColourDepth each : {ColourDepth::Bits24, ColourDepth::Bits4}) {
+        depth = each;
+        after.copyToClipboard = false;
         Capture(CaptureTarget::FullScreen);
-        const std::string direct = host.lastName;
-        host.copyClip = true;
+        const std::string direct = lastName;
+        after.copyToClipboard = true;
         Capture(CaptureTarget::FullScreen);
         EXPECT_FALSE(SavedFile(direct).empty());
-        EXPECT_EQ(SavedFile(direct), SavedFile(host.lastName)) << BitsPerPixel(depth) << " bits";
+        EXPECT_EQ(SavedFile(direct), SavedFile(lastName)) << BitsPerPixel(depth) << " bits";
     }
 }
 
@@ -320,33 +360,28 @@ TEST_F(CaptureCommandTest, ANameTakenAfterItWasChosenGivesTheCaptureTheNextFreeO
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        host.number = c.number;
-        host.taken_.clear();
-        host.lastName.clear();
+        number = c.number;
+        taken.clear();
+        lastName.clear();
         for (size_t i = 0; i < c.takenMeanwhile.size(); ++i) {
-            const std::filesystem::path taken = folder_ / c.takenMeanwhile[i];
+            const std::filesystem::path held = folder_ / c.takenMeanwhile[i];
             if (i == 1) {
-                std::filesystem::create_symlink("elsewhere", taken);
+                std::filesystem::create_symlink("elsewhere", held);
             } else if (i == 2) {
-                std::filesystem::create_directory(taken);
+                std::filesystem::create_directory(held);
             } else {
-                std::ofstream(taken) << "earlier";
+                std::ofstream(held) << "earlier";
             }
         }
-        std::string message;
-        try {
-            Capture(CaptureTarget::FullScreen);
-        } catch (const PlatformError& error) {
-            message = error.what();
-        }
+        const std::string message = Capture(CaptureTarget::FullScreen).failure;
         if (c.saved.empty()) {
             EXPECT_EQ(message, "ファイル " + (folder_ / c.takenMeanwhile.front()).string() + " を作成できません");
-            EXPECT_TRUE(host.taken_.empty());
+            EXPECT_TRUE(taken.empty());
         } else {
             EXPECT_EQ(message, "");
-            EXPECT_EQ(host.lastName, c.saved);
+            EXPECT_EQ(lastName, c.saved);
             EXPECT_EQ(SavedFile(c.saved).size(), 54u + 8 * 6 * 3);
-            EXPECT_EQ(host.taken_, std::vector<int32_t>{std::stoi(c.saved.substr(5))});
+            EXPECT_EQ(taken, std::vector<int32_t>{std::stoi(c.saved.substr(5))});
         }
         if (!c.takenMeanwhile.empty()) {
             EXPECT_EQ(SavedFile(c.takenMeanwhile.front()), std::vector<uint8_t>({'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
