@@ -41,6 +41,7 @@
 #include "platform/qt/up_down.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
+#include "settings/window_settings.h"
 
 namespace velmora {
 
@@ -199,24 +200,7 @@ void TfrmMain::FormCreate()
 {
     SetHint(*this, BannerText);
     StatusBar1->SetText(BannerText);
-    {
-        const SettingsStore store(services_.settingsFile);
-        MoveFrameTo(store.Read(settings::Left), store.Read(settings::Top));
-        txtSaveFolder->setText(Text(store.Read(settings::SaveFolder)));
-        txtSaveFileHead->setText(Text(store.Read(settings::FileHeader)));
-        // The up-down keeps its position within 1..4, and the pattern follows it.
-        udSerNum->SetPosition(ToInt16(store.Read(settings::FileSerNum)));
-        ShowSerialPattern();
-        cboFileFormat->setCurrentIndex(FileTypeInRange(store.Read(settings::FileType)));
-        chkCopyClip->setChecked(store.Read(settings::CopyClip));
-        chkAfterPreview->setChecked(store.Read(settings::AfterPreview));
-        chkAfterOpen->setChecked(store.Read(settings::AfterOpen));
-        // A depth without an item checks none, which captures at 24 bits.
-        const int32_t pixelFormat = store.Read(settings::PixelFormat);
-        for (int position = 0; position < ColourDepthCount; ++position) {
-            ColourDepthItem(position)->setChecked(position == pixelFormat);
-        }
-    }
+    ShowSettings(ReadWindowSettings(services_.settingsFile));
     for (const auto& [target, name] : kCaptureTargetNames) {
         ShowHotkeyLabel(target);
     }
@@ -229,6 +213,24 @@ void TfrmMain::FormCreate()
     RemoveLeftoverSettingsFiles(services_.settingsFile);
     naming_.SetCounterStart(1);
     UpdateNextFileName();
+}
+
+void TfrmMain::ShowSettings(const WindowSettings& stored)
+{
+    MoveFrameTo(stored.left, stored.top);
+    txtSaveFolder->setText(Text(stored.saveFolder));
+    txtSaveFileHead->setText(Text(stored.fileHeader));
+    // The up-down keeps its position within 1..4, and the pattern follows it.
+    udSerNum->SetPosition(ToInt16(stored.fileSerNum));
+    ShowSerialPattern();
+    cboFileFormat->setCurrentIndex(FileTypeInRange(stored.fileType));
+    chkCopyClip->setChecked(stored.copyClip);
+    chkAfterPreview->setChecked(stored.afterPreview);
+    chkAfterOpen->setChecked(stored.afterOpen);
+    // A depth without an item checks none, which captures at 24 bits.
+    for (int position = 0; position < ColourDepthCount; ++position) {
+        ColourDepthItem(position)->setChecked(position == stored.pixelFormat);
+    }
 }
 
 void TfrmMain::MoveFrameTo(int left, int top)
@@ -255,10 +257,10 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::FormClose()
 {
-    Store(CurrentCloseBatch());
+    WriteWindowSettings(services_.settingsFile, SettingsFromControls());
 }
 
-TfrmMain::CloseBatch TfrmMain::CurrentCloseBatch()
+WindowSettings TfrmMain::SettingsFromControls()
 {
     return {x(),
             y(),
@@ -272,27 +274,10 @@ TfrmMain::CloseBatch TfrmMain::CurrentCloseBatch()
             static_cast<int32_t>(CheckedColourDepth())};
 }
 
-void TfrmMain::Store(const CloseBatch& batch)
-{
-    SettingsStore store(services_.settingsFile);
-    store.Write(settings::Left, batch.left);
-    store.Write(settings::Top, batch.top);
-    store.Write(settings::SaveFolder, batch.saveFolder);
-    store.Write(settings::FileHeader, batch.fileHeader);
-    store.Write(settings::FileSerNum, batch.fileSerNum);
-    store.Write(settings::FileType, batch.fileType);
-    store.Write(settings::CopyClip, batch.copyClip);
-    store.Write(settings::AfterPreview, batch.afterPreview);
-    store.Write(settings::AfterOpen, batch.afterOpen);
-    store.Write(settings::PixelFormat, batch.pixelFormat);
-    // All ten reach the file together, or none of them.
-    store.Close();
-}
-
-bool TfrmMain::StoreTellingFailures(const CloseBatch& batch, const std::string& consequence)
+bool TfrmMain::StoreTellingFailures(const WindowSettings& values, const std::string& consequence)
 {
     try {
-        Store(batch);
+        WriteWindowSettings(services_.settingsFile, values);
         return true;
     } catch (const std::exception& error) {
         std::string told = WithFullStop(UserMessageOf(error));
@@ -314,7 +299,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     if (!closed_) {
         if (closeRefused_) {
             // The user was told that this close ends the program, stored or not.
-            StoreTellingFailures(CurrentCloseBatch(), "設定を保存せずに終了します");
+            StoreTellingFailures(SettingsFromControls(), "設定を保存せずに終了します");
         } else {
             try {
                 FormClose();
@@ -352,9 +337,9 @@ void TfrmMain::EndWithSession(std::function<void()> then)
     boxCloser->start(kBoxClosingIntervalMilliseconds);
     dispatcher_.Stop([this, boxCloser, then = std::move(then)] {
         delete boxCloser;
-        const CloseBatch batch = CurrentCloseBatch();
-        if (batch != storedForSession_) {
-            StoreTellingFailures(batch, kNotStoredText);
+        const WindowSettings values = SettingsFromControls();
+        if (values != storedForSession_) {
+            StoreTellingFailures(values, kNotStoredText);
         }
         closed_ = true;
         flash_.Stop();
@@ -367,9 +352,9 @@ void TfrmMain::StoreSettingsForSession()
     if (closed_) {
         return;
     }
-    const CloseBatch batch = CurrentCloseBatch();
-    if (StoreTellingFailures(batch, kNotStoredText)) {
-        storedForSession_ = batch;
+    const WindowSettings values = SettingsFromControls();
+    if (StoreTellingFailures(values, kNotStoredText)) {
+        storedForSession_ = values;
     }
 }
 

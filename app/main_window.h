@@ -16,6 +16,7 @@
 #include "launch/file_opener.h"
 #include "naming/file_naming.h"
 #include "platform/capture_requests.h"
+#include "settings/window_settings.h"
 
 class QAction;
 class QActionGroup;
@@ -166,24 +167,12 @@ private:
     // Binds the hotkeys and builds their descriptions, before the native window exists.
     void BindHotkeys();
 
+    // The stored settings into the controls, as the start reads them.
+    void ShowSettings(const WindowSettings& stored);
     // The ten values the close handler writes, as the controls hold them now.
-    struct CloseBatch {
-        int32_t left = 0;
-        int32_t top = 0;
-        std::string saveFolder;
-        std::string fileHeader;
-        int32_t fileSerNum = 0;
-        int32_t fileType = 0;
-        bool copyClip = false;
-        bool afterPreview = false;
-        bool afterOpen = false;
-        int32_t pixelFormat = 0;
-        bool operator==(const CloseBatch&) const = default;
-    };
-    CloseBatch CurrentCloseBatch();
-    void Store(const CloseBatch& batch);
-    // Stores the batch, telling a failure on standard error; false then.
-    bool StoreTellingFailures(const CloseBatch& batch, const std::string& consequence);
+    WindowSettings SettingsFromControls();
+    // Stores the values, telling a failure on standard error; false then.
+    bool StoreTellingFailures(const WindowSettings& values, const std::string& consequence);
 
     // A keyboard change took a hotkey's key away or gave it back: the label says so.
     void HotkeyAvailabilityChanged(int32_t id, bool available);
@@ -221,7 +210,7 @@ private:
     bool ending_ = false;
     bool closed_ = false;
     // What the session manager last had stored, so that the session's end does not store it again.
-    std::optional<CloseBatch> storedForSession_;
+    std::optional<WindowSettings> storedForSession_;
 };
 
 }  // namespace velmora
