@@ -40,8 +40,9 @@ class StatusPanel;
 class UpDown;
 
 // The main window: the save folder, the naming controls, the after-capture
-// options, the hotkey labels, the preview and the open commands. It owns the
-// run-time state every capture reads and writes.
+// options, the hotkey labels, the preview and the open commands. It turns its
+// controls into the naming, a capture's options and the stored settings, and
+// shows what the naming, the capture command and the hotkey labels give back.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
