@@ -16,6 +16,7 @@
 #include "app/session_events.h"
 #include "app/session_platform.h"
 #include "app/single_instance.h"
+#include "platform/application_id.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The title names the window class and captions the program's message boxes.
     QApplication::setApplicationName("Velmora");
+    // Before any window: the desktop, its portals and its notifications know the program by its entry.
+    QApplication::setDesktopFileName(VELMORA_APPLICATION_ID);
     QApplication::setFont(UiFont());
     InstallQtTranslation(application);
 

@@ -56,7 +56,8 @@ RunningInstanceService::Claim RunningInstanceService::ClaimName(std::string& pro
         problem = "セッションバスに接続できません: " + bus.lastError().message().toStdString();
         return Claim::Unavailable;
     }
-    if (!bus.registerObject(kRunningInstanceObjectPath, this, QDBusConnection::ExportScriptableSlots)) {
+    if (!bus.registerObject(kRunningInstanceObjectPath, kRunningInstanceInterface, this,
+                            QDBusConnection::ExportScriptableSlots)) {
         problem = "セッションバスに Velmora の受け口を作れません";
         return Claim::Unavailable;
     }

@@ -7,24 +7,26 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/application_id.h"
 #include "platform/capture_requests.h"
 
 namespace velmora {
 
 // Where the running program is found on the session bus: the name that one
 // program of the session holds, taking a second start's request to show its
-// window and the captures `velmora --capture` hands over.
-inline constexpr char kRunningInstanceBusName[] = "net.halvane.Velmora";
-inline constexpr char kRunningInstanceObjectPath[] = "/net/halvane/Velmora";
-inline constexpr char kRunningInstanceInterface[] = "net.halvane.Velmora";
+// window and the captures `velmora --capture` hands over. All are named after
+// the application id.
+inline constexpr char kRunningInstanceBusName[] = VELMORA_APPLICATION_ID;
+inline constexpr char kRunningInstanceObjectPath[] = VELMORA_APPLICATION_OBJECT_PATH;
+inline constexpr char kRunningInstanceInterface[] = VELMORA_APPLICATION_ID;
 // The error a Capture call is answered with when nothing was saved; its text is the program's message.
-inline constexpr char kNotSavedError[] = "net.halvane.Velmora.Error.NotSaved";
+inline constexpr char kNotSavedError[] = VELMORA_APPLICATION_ID ".Error.NotSaved";
 
 // The running program's end. Capture(s target) is answered only once the
 // handler's answer is given (a delayed reply: the event loop goes on meanwhile).
+// Its slots are exported as kRunningInstanceInterface.
 class RunningInstanceService : public QObject, protected QDBusContext {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "net.halvane.Velmora")
 public:
     using CaptureHandler = std::function<void(const std::string& target, CaptureAnswer answer)>;
     using ActivateHandler = std::function<void()>;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "platform/application_id.h"
 #include "tests/app/main_window_fixture.h"
 
 namespace velmora {
@@ -41,7 +42,8 @@ TEST_F(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
     EXPECT_FALSE(keys["Name[ja]"].isEmpty());
     EXPECT_EQ(keys["Exec"], "velmora");
     EXPECT_EQ(keys["TryExec"], "velmora");
-    EXPECT_EQ(keys["Icon"], "velmora");
+    // The icons are installed under the application id, as the entry is.
+    EXPECT_EQ(keys["Icon"], VELMORA_APPLICATION_ID);
 
     // The class the window system gets for the main window, named as the program's entry names it.
     QApplication::setApplicationName("Velmora");

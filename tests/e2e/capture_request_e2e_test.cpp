@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "platform/application_id.h"
 #include "tests/e2e/velmora_session.h"
 #include "tests/support/private_session_bus.h"
 #include "tests/support/wait_until.h"
@@ -26,7 +27,6 @@ namespace velmora::test_support {
 // that has gone wrong would.
 class RefusingProgram : public QObject, protected QDBusContext {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "net.halvane.Velmora")
 public slots:
     Q_SCRIPTABLE void Capture(const QString&) { sendErrorReply(QDBusError::AccessDenied, "not now"); }
 };
@@ -92,8 +92,9 @@ TEST_F(CaptureRequestEndToEnd, WithNoProgramOrARefusingOneTheRequestFails)
 
     RefusingProgram refusing;
     QDBusConnection program = QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "refusing");
-    ASSERT_TRUE(program.registerObject("/net/halvane/Velmora", &refusing, QDBusConnection::ExportScriptableSlots));
-    ASSERT_TRUE(program.registerService("net.halvane.Velmora"));
+    ASSERT_TRUE(program.registerObject(VELMORA_APPLICATION_OBJECT_PATH, VELMORA_APPLICATION_ID, &refusing,
+                                       QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(program.registerService(VELMORA_APPLICATION_ID));
     const FinishedRun refused = RunToEnd(home, {"--capture", "full"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "velmora: Velmora がキャプチャを受け取りませんでした: not now\n");

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include "platform/application_id.h"
 #include "tests/support/bench_environment.h"
 #include "tests/wayland/sway_end_to_end.h"
 
@@ -64,6 +65,13 @@ TEST_F(SwayEndToEnd, TheWindowUnderThePointerIsNotToldSoNothingIsSaved)
     EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
     EXPECT_EQ(Messages(), "Velmora|error|このデスクトップはマウスの下のウィンドウを Velmora に知らせません.\f");
     EXPECT_TRUE(fs::is_empty(Captures()));
+}
+
+TEST_F(SwayEndToEnd, TheWindowCarriesTheApplicationIdThatNamesTheDesktopEntry)
+{
+    StartVelmora("");
+    // The compositor and the portals find the program's desktop entry by it.
+    EXPECT_EQ(MainWindow().value("app_id").toString().toStdString(), VELMORA_APPLICATION_ID);
 }
 
 TEST_F(SwayEndToEnd, ACaptureRequestWithNoProgramRunningSaysSo)
