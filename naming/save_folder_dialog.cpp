@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 
 #include <QComboBox>
 #include <QDir>
@@ -24,14 +23,6 @@
 namespace velmora {
 
 namespace {
-
-// The folder last opened on each drive during this run, where choosing the
-// drive returns to.
-std::map<std::string, std::string>& DriveFolders()
-{
-    static std::map<std::string, std::string> folders;
-    return folders;
-}
 
 // The tree's form of a folder: absolute, clean, no trailing "/" but for the root.
 QString TreeForm(const QString& folder)
@@ -80,19 +71,19 @@ bool ConfirmCreateDirectory(QWidget& parent)
     return box.clickedButton() == yes;
 }
 
-SelectDirectoryDialog::SelectDirectoryDialog(const std::string& startFolder, QWidget* parent)
-    : QDialog(parent), drives_(ReachableDrives())
+SelectDirectoryDialog::SelectDirectoryDialog(const std::string& startFolder, DriveFolders& driveFolders,
+                                             QWidget* parent)
+    : QDialog(parent), driveFolders_(driveFolders), drives_(ReachableDrives())
 {
     BuildDesign();
     const QString start = TreeForm(ExpandHome(QString::fromStdString(startFolder)));
     if (!OpenFolder(start.toStdString())) {
         const std::string drive = DriveOf(start.toStdString(), drives_);
         const std::string current = TreeForm(QDir::currentPath()).toStdString();
-        const auto remembered = DriveFolders().find(drive);
         if (DriveOf(current, drives_) == drive) {
             OpenFolder(current);
-        } else if (remembered == DriveFolders().end() || !OpenFolder(remembered->second)) {
-            OpenFolder(drive);
+        } else {
+            OpenDrive(drive);
         }
     }
     tvwDirectories->setFocus();
@@ -162,7 +153,7 @@ bool SelectDirectoryDialog::OpenFolder(const std::string& folder)
     openedFolder_ = path.toStdString();
     QDir::setCurrent(path);
     const std::string drive = DriveOf(openedFolder_, drives_);
-    DriveFolders()[drive] = openedFolder_;
+    driveFolders_.Remember(drive, openedFolder_);
     const auto driveIndex = std::find(drives_.begin(), drives_.end(), drive) - drives_.begin();
     cboDrives->setCurrentIndex(static_cast<int>(driveIndex));
     FillTree(path);
@@ -212,9 +203,13 @@ void SelectDirectoryDialog::FillFiles(const QString& folder)
 
 void SelectDirectoryDialog::ChooseDrive(int index)
 {
-    const std::string& drive = drives_.at(static_cast<size_t>(index));
-    const auto remembered = DriveFolders().find(drive);
-    if (remembered == DriveFolders().end() || !OpenFolder(remembered->second)) {
+    OpenDrive(drives_.at(static_cast<size_t>(index)));
+}
+
+void SelectDirectoryDialog::OpenDrive(const std::string& drive)
+{
+    const std::optional<std::string> current = driveFolders_.Find(drive);
+    if (!current || !OpenFolder(*current)) {
         OpenFolder(drive);
     }
 }
@@ -244,7 +239,8 @@ void SelectDirectoryDialog::showEvent(QShowEvent* event)
 
 std::optional<std::string> ChooseSaveFolder(const std::string& folderText, QWidget* parent)
 {
-    SelectDirectoryDialog dialog(folderText, parent);
+    DriveFolders unkept;
+    SelectDirectoryDialog dialog(folderText, parent == nullptr ? unkept : DriveFolders::KeptOn(*parent), parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "naming/drive_folders.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +24,8 @@ bool ConfirmCreateDirectory(QWidget& parent);
 
 // The select-directory dialog: browse the drives and their folders, or type a
 // path. OK with a directory that does not exist asks first; no keeps the
-// dialog open. Opening a folder makes it the process's current folder.
+// dialog open. Opening a folder makes it the process's current folder and its
+// drive's current folder in `driveFolders`.
 class SelectDirectoryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,7 +33,7 @@ public:
 
     // The start folder is made absolute against the current folder; one that
     // cannot be entered opens its drive's current folder instead.
-    explicit SelectDirectoryDialog(const std::string& startFolder, QWidget* parent = nullptr);
+    SelectDirectoryDialog(const std::string& startFolder, DriveFolders& driveFolders, QWidget* parent = nullptr);
 
     void SetConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
     // Shows the folder in the tree and puts its path into the name box; false
@@ -63,7 +66,10 @@ private:
     void FillTree(const QString& folder);
     void FillFiles(const QString& folder);
     void ChooseDrive(int index);
+    // Its current folder, or its root when none was opened or it is gone.
+    void OpenDrive(const std::string& drive);
 
+    DriveFolders& driveFolders_;
     std::vector<std::string> drives_;
     std::string openedFolder_;
     Confirmation confirm_ = ConfirmCreateDirectory;
@@ -72,7 +78,8 @@ private:
 // cmdSaveFolderClick's choice: the dialog started at the folder text; after OK
 // the chosen directory, created with its missing parents (a failure to create
 // it is left to the captures to report); nothing when cancelled. Throws
-// PlatformError when an empty name was confirmed.
+// PlatformError when an empty name was confirmed. The drives' current folders
+// are the parent's (DriveFolders::KeptOn), kept from one choice to the next.
 std::optional<std::string> ChooseSaveFolder(const std::string& folderText, QWidget* parent);
 
 }  // namespace velmora

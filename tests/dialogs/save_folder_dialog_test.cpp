@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <QComboBox>
 #include <QDir>
@@ -10,7 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWidget>
 
+#include "naming/drive_folders.h"
 #include "naming/reachable_drives.h"
 #include "naming/save_folder_dialog.h"
 #include "platform/platform_error.h"
@@ -35,7 +39,7 @@ protected:
     // The dialog answering every confirmation with `answer`, counting the questions.
     SelectDirectoryDialog& Dialog(const std::string& start, bool answer)
     {
-        dialog = std::make_unique<SelectDirectoryDialog>(start);
+        dialog = std::make_unique<SelectDirectoryDialog>(start, driveFolders);
         dialog->SetConfirmation([this, answer](QWidget&) {
             ++questions;
             return answer;
@@ -50,6 +54,7 @@ protected:
     }
 
     fs::path root;
+    DriveFolders driveFolders;
     std::unique_ptr<SelectDirectoryDialog> dialog;
     int questions = 0;
 
@@ -140,6 +145,36 @@ TEST_F(SaveFolderDialogTest, NoKeepsTheDialogOpenWithTheTypedText)
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(chooser.txtDirectoryName->text().toStdString(), (root / "new").string());
+}
+
+TEST_F(SaveFolderDialogTest, ADriveReturnsToTheFolderLastOpenedOnItInAnyDialogOverTheSameWindow)
+{
+    const std::vector<std::string> drives = ReachableDrives();
+    const std::string drive = DriveOf(root.string(), drives);
+    const auto other = std::find_if(drives.begin(), drives.end(), [&](const std::string& each) { return each != drive; });
+    if (other == drives.end()) {
+        GTEST_SKIP() << "one drive only";
+    }
+    const auto driveIndex = static_cast<int>(std::find(drives.begin(), drives.end(), drive) - drives.begin());
+    // The folder the root's drive opens at in a dialog over `window` that starts on another drive.
+    const auto driveOpensAt = [&](QWidget& window) {
+        std::string opened;
+        OnNextModal([&](QWidget& modal) {
+            auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
+            emit chooser.cboDrives->activated(driveIndex);
+            opened = chooser.OpenedFolder();
+            chooser.cmdCancel->click();
+        });
+        EXPECT_EQ(ChooseSaveFolder(*other, &window), std::nullopt);
+        return opened;
+    };
+    QWidget window;
+    OnNextModal([](QWidget& modal) { dynamic_cast<SelectDirectoryDialog&>(modal).cmdCancel->click(); });
+    ChooseSaveFolder((root / "shots").string(), &window);
+
+    EXPECT_EQ(driveOpensAt(window), (root / "shots").string());
+    QWidget another;
+    EXPECT_EQ(driveOpensAt(another), drive);
 }
 
 TEST_F(SaveFolderDialogTest, ChoosingCreatesTheFolderWithItsParents)
