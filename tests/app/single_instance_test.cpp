@@ -1,8 +1,8 @@
 #include "app/single_instance.h"
 
+#include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -46,20 +46,21 @@ TEST_F(SingleInstanceTest, ACaptureIsAnsweredOnlyOnceTheCaptureHasRun)
     ASSERT_EQ(instance.ClaimSession(told), SingleInstance::Claim::Runs) << told;
     EXPECT_EQ(told, "");
     EXPECT_EQ(instance.RequestsProblem(), "");
-    std::vector<std::pair<int32_t, CaptureAnswer>> running;
-    instance.SetHandler([&](int32_t id, CaptureAnswer answer) { running.emplace_back(id, std::move(answer)); });
+    // By hotkey id: two callers' requests may reach the program in either order.
+    std::map<int32_t, CaptureAnswer> running;
+    instance.SetHandler([&](int32_t id, CaptureAnswer answer) { running.emplace(id, std::move(answer)); });
 
     QDBusPendingCall saved = Call("Capture", {"mouse"});
     QDBusPendingCall failed = Call("Capture", {"full"});
     ASSERT_TRUE(test_support::WaitUntil([&] { return running.size() == 2; }));
-    EXPECT_EQ(running[0].first, 102);
-    EXPECT_EQ(running[1].first, 100);
+    ASSERT_EQ(running.count(102), 1u);
+    ASSERT_EQ(running.count(100), 1u);
     // The event loop goes on while the captures run, and their callers wait.
     EXPECT_FALSE(test_support::WaitUntil([&] { return saved.isFinished() || failed.isFinished(); },
                                          std::chrono::milliseconds(300)));
 
-    running[0].second.Saved();
-    running[1].second.Failed("ファイル /x/capt_001.BMP を作成できません");
+    running.at(102).Saved();
+    running.at(100).Failed("ファイル /x/capt_001.BMP を作成できません");
     ASSERT_TRUE(Answered(saved));
     ASSERT_TRUE(Answered(failed));
     EXPECT_FALSE(saved.isError()) << saved.error().message().toStdString();
