@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/label_fit.h"
 #include "app/maker_logo.h"
 #include "app/version_texts.h"
 #include "platform/qt/bevel.h"
@@ -72,6 +73,10 @@ TAboutBox::TAboutBox(SystemSound& sound, QWidget* parent) : QDialog(parent), sou
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     FormCreate();
+    // The font's lines may be taller than the designed 12 and 19 pixels, which would cut their descenders.
+    for (QLabel* label : {ProductName, Copyright, Label1}) {
+        FitHeightToText(*label);
+    }
 }
 
 void TAboutBox::FormCreate()

@@ -2,7 +2,8 @@
 // (tests/support/bench_environment.h), points DISPLAY at the display that an
 // xbench fixture started (ctest passes the file that holds its name,
 // --xbench-display-file=FILE: one bench for each window manager), then runs
-// the tests inside a QApplication.
+// the tests inside a QApplication, at --scale-factor=N device pixels to the
+// pixel when given.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -20,15 +21,23 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    const std::string_view option = "--xbench-display-file=";
+    const std::string_view displayOption = "--xbench-display-file=";
+    const std::string_view scaleOption = "--scale-factor=";
     std::string displayFileName;
+    std::string scaleFactor;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]).starts_with(option)) {
-            displayFileName = argv[i] + option.size();
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(displayOption)) {
+            displayFileName = argument.substr(displayOption.size());
+        } else if (argument.starts_with(scaleOption)) {
+            scaleFactor = argument.substr(scaleOption.size());
         }
     }
     if (!velmora::test_support::EnterBenchToRunTests()) {
         return 1;
+    }
+    if (!scaleFactor.empty()) {
+        setenv("QT_SCALE_FACTOR", scaleFactor.c_str(), 1);
     }
     std::ifstream displayFile(displayFileName);
     std::string display;
