@@ -164,7 +164,7 @@ void TfrmMain::ShowHotkeyLabel(CaptureTarget target)
                     : target == CaptureTarget::ActiveWindow ? *lblActiveWindow
                                                             : *lblMouseWindow;
     label.setText(Text(hotkeyLabels_.Text(target)));
-    label.resize(label.sizeHint().width(), label.height());
+    FitHotkeyLabels();
 }
 
 void TfrmMain::ConnectHandlers()

@@ -182,6 +182,7 @@ private:
     void BuildTopArea();
     void BuildPreviewArea();
     void BuildBottomArea();
+    void FitHotkeyLabels();
     void BuildMenu();
     void BuildFileOpenDialog();
     void SetTabOrder();

@@ -1,5 +1,6 @@
 // The main window's design: every control with its place, size, text, hint and
 // tab order, as laid out at 96 dots per inch.
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/aligned_client.h"
+#include "app/label_fit.h"
 #include "app/main_window.h"
 #include "app/version_texts.h"
 #include "capture/preview_image.h"
@@ -36,6 +38,14 @@ constexpr int ClientWidth = 584;
 constexpr int ClientHeightWithPreview = 537;
 const QColor Teal(0, 128, 128);
 
+// The bottom area as designed, and its hotkey labels' tops in it.
+constexpr int BottomAreaHeight = 51;
+constexpr int FullScreenLabelTop = 5;
+constexpr int ActiveWindowLabelTop = 20;
+constexpr int MouseWindowLabelTop = 35;
+// Below the lowest hotkey label.
+constexpr int BottomAreaMargin = 3;
+
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name)
 {
@@ -48,6 +58,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     auto* label = Named(new QLabel(text, parent), name);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
+    FitHeightToText(*label);
     return label;
 }
 
@@ -116,6 +127,7 @@ void TfrmMain::BuildDesign()
     client->AlignBottom(*Panel3);
     client->AlignFill(*pnlPreview);
     client->Arrange();
+    FitHotkeyLabels();
 
     BuildMenu();
     BuildFileOpenDialog();
@@ -205,14 +217,16 @@ void TfrmMain::BuildPreviewArea()
 void TfrmMain::BuildBottomArea()
 {
     Panel3 = Named(new QWidget(client), "Panel3");
-    Panel3->resize(ClientWidth, 51);
+    Panel3->resize(ClientWidth, BottomAreaHeight);
 
     Bevel1 = Named(new Bevel(Panel3), "Bevel1");
     Bevel1->setGeometry(0, 1, 585, 2);
-    lblFullScreen = MakeLabel(Panel3, "lblFullScreen", "[PrintScreen]でスクリーン全体", {0, 5, 154, 12});
-    lblActiveWindow =
-        MakeLabel(Panel3, "lblActiveWindow", "[Alt]+[PrintScreen]でアクティブウィンドウ", {0, 20, 206, 12});
-    lblMouseWindow = MakeLabel(Panel3, "lblMouseWindow", "[F12]でマウスの下のウィンドウ", {0, 35, 155, 12});
+    lblFullScreen =
+        MakeLabel(Panel3, "lblFullScreen", "[PrintScreen]でスクリーン全体", {0, FullScreenLabelTop, 154, 12});
+    lblActiveWindow = MakeLabel(Panel3, "lblActiveWindow", "[Alt]+[PrintScreen]でアクティブウィンドウ",
+                                {0, ActiveWindowLabelTop, 206, 12});
+    lblMouseWindow =
+        MakeLabel(Panel3, "lblMouseWindow", "[F12]でマウスの下のウィンドウ", {0, MouseWindowLabelTop, 155, 12});
     for (QLabel* label : {lblFullScreen, lblActiveWindow, lblMouseWindow}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Teal);
@@ -228,6 +242,21 @@ void TfrmMain::BuildBottomArea()
         MakeBitButton(Panel3, "cmdOpenAll", "すべて開く(&A)", std::nullopt, {408, 16, 89, 25},
                       "保存先フォルダにあるすべてのファイルを関連したアプリケーションでまとめて開きます。");
     cmdEnd = MakeBitButton(Panel3, "cmdEnd", "終了(&X)", Glyph::Close, {504, 16, 75, 25}, "Velmoraを終了します。");
+}
+
+void TfrmMain::FitHotkeyLabels()
+{
+    // The buttons keep their places: a label too wide to sit beside them goes
+    // below them, and the bottom area grows downwards, the window with it.
+    const StackedLabel labels[] = {{lblFullScreen, FullScreenLabelTop},
+                                   {lblActiveWindow, ActiveWindowLabelTop},
+                                   {lblMouseWindow, MouseWindowLabelTop}};
+    const int bottom = StackLabels(labels, cmdOpenLastFile->geometry().united(cmdEnd->geometry()));
+    const int growth = std::max(BottomAreaHeight, bottom + BottomAreaMargin) - Panel3->height();
+    if (growth != 0) {
+        Panel3->resize(ClientWidth, Panel3->height() + growth);
+        SetClientHeight(client->height() + growth);
+    }
 }
 
 void TfrmMain::BuildMenu()

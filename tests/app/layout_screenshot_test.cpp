@@ -80,12 +80,12 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
     for (const Placement& placement : Design) {
         const QWidget* control = &Control<QWidget>(frmMain, placement.control);
         EXPECT_EQ(control->parentWidget()->objectName(), placement.parent) << placement.control;
-        QRect expected = placement.geometry;
-        if (QString(placement.control).startsWith("lbl")) {
-            // The hotkey labels are as wide as their texts, which the font decides.
-            expected.setWidth(control->sizeHint().width());
+        if (qobject_cast<const QLabel*>(control) != nullptr) {
+            // A label is as large as its text, which the font decides (the label fit test sees it hold the text).
+            EXPECT_EQ(control->pos(), placement.geometry.topLeft()) << placement.control;
+        } else {
+            EXPECT_EQ(control->geometry(), placement.geometry) << placement.control;
         }
-        EXPECT_EQ(control->geometry(), expected) << placement.control;
         EXPECT_TRUE(control->isVisible()) << placement.control;
     }
 
