@@ -7,12 +7,12 @@
 #include "app/label_fit.h"
 #include "app/maker_logo.h"
 #include "app/version_texts.h"
-#include "platform/qt/bevel.h"
-#include "platform/qt/bit_button.h"
-#include "platform/qt/camera_icon.h"
-#include "platform/qt/glyphs.h"
-#include "platform/qt/screen_centre.h"
-#include "platform/qt/ui_font.h"
+#include "widgets/bevel.h"
+#include "widgets/bit_button.h"
+#include "widgets/camera_icon.h"
+#include "widgets/glyphs.h"
+#include "widgets/screen_centre.h"
+#include "widgets/ui_font.h"
 
 namespace velmora {
 

@@ -23,9 +23,9 @@
 #include "platform/posix/session_signals.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_translation.h"
-#include "platform/qt/ui_font.h"
 #include "platform/xdg/xdg_mime_associations.h"
 #include "settings/settings_location.h"
+#include "widgets/ui_font.h"
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,7 @@
 #include <QPoint>
 
 #include "app/app_services.h"
-#include "capture/caption_flash.h"
+#include "app/caption_flash.h"
 #include "capture/capture_command.h"
 #include "hotkeys/hotkey_dispatcher.h"
 #include "hotkeys/hotkey_labels.h"

@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "platform/qt/ui_font.h"
+#include "widgets/ui_font.h"
 
 namespace velmora {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "capture/bmp_file.h"
-#include "capture/caption_flash.h"
 #include "capture/capture_options.h"
 #include "capture/capture_result.h"
+#include "capture/flash_notification.h"
 #include "capture/jpeg_file.h"
-#include "capture/preview_image.h"
+#include "capture/preview_display.h"
 #include "launch/file_opener.h"
 #include "platform/clipboard.h"
 #include "platform/screen_capture.h"
@@ -20,9 +20,9 @@ struct CaptureServices {
     ScreenCapture& screen;
     SystemSound& sound;
     Clipboard& clipboard;
-    CaptionFlash& flash;
+    FlashNotification& flash;
     // imgPreview, which shows the saved file.
-    PreviewImage& preview;
+    PreviewDisplay& preview;
     // Opens the saved file in its application; reports its own failures.
     FileOpener& opener;
 };

@@ -8,13 +8,13 @@
 
 #include "hotkeys/hotkey_assignment.h"
 #include "hotkeys/key_vocabulary.h"
-#include "platform/qt/bit_button.h"
-#include "platform/qt/error_display.h"
-#include "platform/qt/glyphs.h"
-#include "platform/qt/screen_centre.h"
-#include "platform/qt/list_box.h"
-#include "platform/qt/radio_group.h"
-#include "platform/qt/ui_font.h"
+#include "platform/error_display.h"
+#include "widgets/bit_button.h"
+#include "widgets/glyphs.h"
+#include "widgets/list_box.h"
+#include "widgets/radio_group.h"
+#include "widgets/screen_centre.h"
+#include "widgets/ui_font.h"
 
 namespace velmora {
 

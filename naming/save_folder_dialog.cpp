@@ -15,10 +15,10 @@
 
 #include "naming/reachable_drives.h"
 #include "platform/platform_error.h"
-#include "platform/qt/bit_button.h"
-#include "platform/qt/glyphs.h"
-#include "platform/qt/screen_centre.h"
-#include "platform/qt/ui_font.h"
+#include "widgets/bit_button.h"
+#include "widgets/glyphs.h"
+#include "widgets/screen_centre.h"
+#include "widgets/ui_font.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "platform/qt/camera_icon.h"
+#include "widgets/camera_icon.h"
 
 int main(int argc, char** argv)
 {

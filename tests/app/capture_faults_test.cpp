@@ -22,8 +22,8 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 
-#include "platform/qt/up_down.h"
 #include "tests/app/main_window_fixture.h"
+#include "widgets/up_down.h"
 
 namespace velmora::test_support {
 namespace {

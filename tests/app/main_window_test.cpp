@@ -18,11 +18,11 @@
 #include "app/aligned_client.h"
 #include "hotkeys/key_settings_dialog.h"
 #include "platform/program_folder.h"
-#include "platform/qt/bevel.h"
-#include "platform/qt/status_panel.h"
-#include "platform/qt/up_down.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
+#include "widgets/bevel.h"
+#include "widgets/status_panel.h"
+#include "widgets/up_down.h"
 
 namespace velmora::test_support {
 namespace {

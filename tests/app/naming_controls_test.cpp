@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "platform/qt/up_down.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
+#include "widgets/up_down.h"
 
 namespace velmora::test_support {
 namespace {

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include "capture/preview_image.h"
-#include "platform/qt/control_hints.h"
-#include "platform/qt/status_panel.h"
+#include "app/preview_image.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/wait_until.h"
+#include "widgets/control_hints.h"
+#include "widgets/status_panel.h"
 
 namespace velmora::test_support {
 namespace {

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "app/caption_flash.h"
+#include "app/preview_image.h"
 #include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_clipboard.h"
 #include "tests/fakes/fake_message_boxes.h"

@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "app/about_box.h"
-#include "platform/qt/bevel.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "widgets/bevel.h"
 
 namespace velmora::test_support {
 namespace {

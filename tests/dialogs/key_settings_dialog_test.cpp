@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "hotkeys/key_settings_dialog.h"
-#include "platform/qt/list_box.h"
-#include "platform/qt/radio_group.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "widgets/list_box.h"
+#include "widgets/radio_group.h"
 
 namespace velmora::test_support {
 namespace {

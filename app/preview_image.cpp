@@ -1,9 +1,9 @@
-#include "capture/preview_image.h"
+#include "app/preview_image.h"
 
 #include <QPainter>
 #include <QTimer>
 
-#include "capture/preview_geometry.h"
+#include "app/preview_geometry.h"
 #include "capture/preview_picture.h"
 #include "platform/platform_error.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/up_down.h"
+#include "widgets/up_down.h"
 
 #include <algorithm>
 

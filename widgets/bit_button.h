@@ -4,7 +4,7 @@
 
 #include <QPushButton>
 
-#include "platform/qt/glyphs.h"
+#include "widgets/glyphs.h"
 
 namespace velmora {
 

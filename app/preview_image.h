@@ -6,21 +6,21 @@
 #include <QString>
 #include <QWidget>
 
+#include "capture/preview_display.h"
+
 namespace velmora {
 
 class PreviewPicture;
 
 // The preview control (imgPreview): shows the last previewed file stretched
 // into the control with its proportions kept, centred, on white.
-class PreviewImage : public QWidget {
+class PreviewImage : public QWidget, public PreviewDisplay {
     Q_OBJECT
 public:
     explicit PreviewImage(QWidget* parent = nullptr);
     ~PreviewImage() override;
 
-    // Reads the file with the reader its extension names; on failure throws
-    // PlatformError and keeps the picture shown before.
-    void LoadFromFile(const std::string& path);
+    void LoadFromFile(const std::string& path) override;
 
 signals:
     // A JPEG picture that cannot be decoded when it is first painted: emitted

@@ -6,15 +6,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include "capture/flash_notification.h"
 #include "platform/window_attention.h"
 
 class QWidget;
 
 namespace velmora {
 
-// The caption flash that tells the user a capture has happened, driven by the
-// event loop so that a press made meanwhile is captured at once.
-class CaptionFlash : public QObject {
+// The caption flash, driven by the event loop.
+class CaptionFlash : public QObject, public FlashNotification {
 public:
     // Flashes the window, which must outlive it.
     CaptionFlash(WindowAttention& attention, const QWidget& window);
@@ -23,11 +23,7 @@ public:
     CaptionFlash(const CaptionFlash&) = delete;
     CaptionFlash& operator=(const CaptionFlash&) = delete;
 
-    // Switches the window's look now and then every duration seconds, count + 1
-    // times in all, and sets it back to normal duration seconds after the last
-    // switch. A flash already running starts afresh. A negative count only
-    // sets the normal look.
-    void FlashNotify(int32_t count, float duration);
+    void FlashNotify(int32_t count, float duration) override;
     // Ends a running flash in the normal look at once; before its window goes.
     void Stop();
     bool Running() const { return timer_.isActive(); }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <jerror.h>
 
+#include "app/preview_image.h"
 #include "capture/jpeg_file.h"
-#include "capture/preview_image.h"
-#include "capture_fixture.h"
 #include "platform/platform_error.h"
+#include "tests/output/capture_fixture.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "capture/preview_geometry.h"
+#include "app/preview_geometry.h"
 
 namespace velmora {
 namespace {

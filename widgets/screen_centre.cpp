@@ -1,4 +1,4 @@
-#include "platform/qt/screen_centre.h"
+#include "widgets/screen_centre.h"
 
 #include <QGuiApplication>
 #include <QScreen>

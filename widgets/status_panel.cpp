@@ -1,4 +1,4 @@
-#include "platform/qt/status_panel.h"
+#include "widgets/status_panel.h"
 
 #include <QPainter>
 

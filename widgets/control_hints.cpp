@@ -1,4 +1,4 @@
-#include "platform/qt/control_hints.h"
+#include "widgets/control_hints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/qt/status_panel.h"
+#include "widgets/status_panel.h"
 
 namespace velmora {
 

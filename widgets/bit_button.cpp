@@ -1,4 +1,4 @@
-#include "platform/qt/bit_button.h"
+#include "widgets/bit_button.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

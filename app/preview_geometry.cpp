@@ -1,4 +1,4 @@
-#include "capture/preview_geometry.h"
+#include "app/preview_geometry.h"
 
 namespace velmora {
 

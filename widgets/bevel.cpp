@@ -1,4 +1,4 @@
-#include "platform/qt/bevel.h"
+#include "widgets/bevel.h"
 
 #include <QPainter>
 

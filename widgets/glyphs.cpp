@@ -1,11 +1,11 @@
-#include "platform/qt/glyphs.h"
+#include "widgets/glyphs.h"
 
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "platform/qt/system_colour.h"
+#include "widgets/system_colour.h"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "platform/qt/camera_icon.h"
+#include "widgets/camera_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/qt/system_colour.h"
+#include "widgets/system_colour.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/list_box.h"
+#include "widgets/list_box.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "capture/caption_flash.h"
+#include "app/caption_flash.h"
 
 #include <chrono>
 #include <algorithm>
