@@ -77,9 +77,15 @@ start)
     # other and lower, so that the layout has corners no output covers; a
     # plain background and no bar, so that every picture is the same until a
     # window changes.
+    outputs=2
+    layout="output HEADLESS-1 resolution 1280x800 position 0 0 bg #$background solid_color
+output HEADLESS-2 resolution 640x480 position 1280 160 bg #$background solid_color"
+    if [ -n "${VELMORA_SWAYBENCH_MODE:-}" ]; then
+        outputs=1
+        layout="output HEADLESS-1 resolution $VELMORA_SWAYBENCH_MODE position 0 0 bg #$background solid_color"
+    fi
     cat >"$work/sway.config" <<CONFIG
-output HEADLESS-1 resolution 1280x800 position 0 0 bg #$background solid_color
-output HEADLESS-2 resolution 640x480 position 1280 160 bg #$background solid_color
+$layout
 xwayland disable
 default_border normal 2
 focus_follows_mouse no
@@ -90,7 +96,7 @@ CONFIG
     as_user dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
     echo $! >"$dir/dbus.pid"
     wait_for 10 test -S "$work/runtime/bus" || fail "dbus-daemon did not start" "$dir/dbus.log"
-    as_user env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    as_user env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=$outputs WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         DBUS_SESSION_BUS_ADDRESS="$bus" sway -c "$work/sway.config" >"$dir/sway.log" 2>&1 &
     echo $! >"$dir/sway.pid"
     wait_for 20 sh -c "ls '$work'/runtime/sway-ipc.*.sock" || fail "sway did not start" "$dir/sway.log"
