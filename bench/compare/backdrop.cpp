@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include <X11/Xutil.h>
 
@@ -39,6 +42,19 @@ uint32_t PhotoPixel(int x, int y, int width, int height, double grain)
     return Channel(red + grain) << 16 | Channel(green + grain) << 8 | Channel(blue + grain);
 }
 
+// Calls `put(x, y, pixel)` for each pixel of the picture at the size, row by row.
+template <class Put>
+void DrawPhoto(int width, int height, Put&& put)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> grain(0.0, 6.0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            put(x, y, PhotoPixel(x, y, width, height, grain(random)));
+        }
+    }
+}
+
 }  // namespace
 
 void ShowPhotoBackdrop(Display* display)
@@ -52,13 +68,7 @@ void ShowPhotoBackdrop(Display* display)
     XImage* image = XCreateImage(display, DefaultVisual(display, screen), depth, ZPixmap, 0, nullptr,
         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height)));
-    std::mt19937 random(7);
-    std::normal_distribution<double> grain(0.0, 6.0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            XPutPixel(image, x, y, PhotoPixel(x, y, width, height, grain(random)));
-        }
-    }
+    DrawPhoto(width, height, [&](int x, int y, uint32_t pixel) { XPutPixel(image, x, y, pixel); });
     const Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(width), static_cast<unsigned>(height), depth);
     const GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -68,6 +78,21 @@ void ShowPhotoBackdrop(Display* display)
     XClearWindow(display, root);
     XSetCloseDownMode(display, RetainPermanent);
     XSync(display, False);
+}
+
+void WritePhotoPpm(const std::filesystem::path& path, int width, int height)
+{
+    std::vector<char> rgb;
+    rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    DrawPhoto(width, height, [&](int, int, uint32_t pixel) {
+        rgb.insert(rgb.end(), {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)});
+    });
+    std::ofstream file(path, std::ios::binary);
+    file << "P6\n" << width << " " << height << "\n255\n";
+    file.write(rgb.data(), static_cast<std::streamsize>(rgb.size()));
+    if (!file) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
 }
 
 }  // namespace velmora::compare

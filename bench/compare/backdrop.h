@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <X11/Xlib.h>
 
 namespace velmora::compare {
@@ -8,5 +10,8 @@ namespace velmora::compare {
 // edges and fine grain, so that JPEG and the palettes do real work) and keeps
 // it after this client disconnects.
 void ShowPhotoBackdrop(Display* display);
+// The same picture at the size as a binary PPM file, for a Wayland
+// compositor's background.
+void WritePhotoPpm(const std::filesystem::path& path, int width, int height);
 
 }  // namespace velmora::compare

@@ -7,6 +7,12 @@
 //     burst of ten presses, with the preview on and off.
 //     VELMORA_COMPARE_ONLY=TEXT runs only the formats whose name holds TEXT
 //     ("burst" runs only the burst).
+// velmora_compare wayland VELMORA SESSION_ENV WORK_FOLDER RUNS MEMORY_CAPTURES SIZE
+//     on the headless sway session of tests/swaybench/swaybench.sh (its
+//     session.env), one output of SIZE (e.g. 1920x1080), as its user: times
+//     the program's starts and its captures against grim's; with
+//     MEMORY_CAPTURES above 0 it goes on to that many captures and reports the
+//     peak memory. Prints the table.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +28,7 @@
 #include "result_table.h"
 #include "timed_run.h"
 #include "velmora_process.h"
+#include "wayland_run.h"
 
 namespace velmora::compare {
 namespace {
@@ -183,7 +190,13 @@ int main(int argc, char** argv)
         if (arguments.size() == 5 && arguments[0] == "run") {
             return Run(arguments[1], arguments[2], std::stoi(arguments[3]), std::stoi(arguments[4]));
         }
-        std::cerr << "usage: velmora_compare backdrop | run VELMORA WORK_FOLDER RUNS MEMORY_CAPTURES\n";
+        if (arguments.size() == 7 && arguments[0] == "wayland") {
+            RunWayland(arguments[1], arguments[2], arguments[3], std::stoi(arguments[4]), std::stoi(arguments[5]),
+                arguments[6]);
+            return 0;
+        }
+        std::cerr << "usage: velmora_compare backdrop | run VELMORA WORK_FOLDER RUNS MEMORY_CAPTURES\n"
+                     "       | wayland VELMORA SESSION_ENV WORK_FOLDER RUNS MEMORY_CAPTURES SIZE\n";
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "velmora_compare: " << error.what() << "\n";

@@ -23,6 +23,11 @@ std::string Ratio(const std::vector<double>& over, const std::vector<double>& un
     return over.empty() || under.empty() ? "-" : Fixed("%.2f", Median(over) / Median(under));
 }
 
+std::string Largest(const std::vector<double>& times)
+{
+    return times.empty() ? std::string("-") : Fixed("%.1f", *std::max_element(times.begin(), times.end()));
+}
+
 }  // namespace
 
 double Median(std::vector<double> values)
@@ -69,17 +74,25 @@ void PrintBurstTable(std::ostream& out, const std::string& title, const std::vec
         }
         return text;
     };
-    const auto largest = [](const std::vector<double>& times) {
-        return times.empty() ? std::string("-") : Fixed("%.1f", *std::max_element(times.begin(), times.end()));
-    };
     out << "\n" << title << ", burst: 10 presses 0.1 s apart, the screen changing every 20 ms (ms)\n\n";
     out << "| preview | press to the screen shown, each file | largest | press to file, each file | median | largest |\n";
     out << "|---|---|---|---|---|---|\n";
     for (const BurstRow& row : rows) {
         out << "| " << (row.preview ? "on" : "off") << " | " << list(row.pressToScreen) << " | "
-            << largest(row.pressToScreen) << " | " << list(row.pressToFile) << " | " << Cell(row.pressToFile) << " | "
-            << largest(row.pressToFile) << " |\n";
+            << Largest(row.pressToScreen) << " | " << list(row.pressToFile) << " | " << Cell(row.pressToFile) << " | "
+            << Largest(row.pressToFile) << " |\n";
     }
+}
+
+void PrintWaylandTable(std::ostream& out, const WaylandRow& row)
+{
+    out << "\nWayland " << row.size << ", headless sway (medians in ms; velmora/grim: the program's time over grim's)\n\n";
+    out << "| screen | runs | velmora | first | grim | velmora/grim | starts | start to window | largest |\n";
+    out << "|---|---|---|---|---|---|---|---|---|\n";
+    out << "| " << row.size << " | " << row.velmora.size() << " | " << Cell(row.velmora) << " | "
+        << Fixed("%.1f", row.first) << " | " << Cell(row.grim) << " | " << Ratio(row.velmora, row.grim) << " | "
+        << row.startToWindow.size() << " | " << Cell(row.startToWindow) << " | " << Largest(row.startToWindow)
+        << " |\n";
 }
 
 }  // namespace velmora::compare

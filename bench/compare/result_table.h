@@ -37,4 +37,19 @@ struct BurstRow {
 // the largest of them, and the press-to-file times with their median and largest.
 void PrintBurstTable(std::ostream& out, const std::string& title, const std::vector<BurstRow>& rows);
 
+// A screen size on Wayland: the program's starts to its main window, its
+// first capture after the start and its later press-to-file times, and
+// grim's whole-process times, run alternately with them.
+struct WaylandRow {
+    std::string size;
+    std::vector<double> startToWindow;
+    double first = 0;
+    std::vector<double> velmora;
+    std::vector<double> grim;
+};
+
+// Medians in milliseconds, the program against grim, and the starts' median
+// and largest.
+void PrintWaylandTable(std::ostream& out, const WaylandRow& row);
+
 }  // namespace velmora::compare

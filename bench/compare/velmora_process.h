@@ -1,13 +1,15 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
+
+#include "save_folder_watch.h"
 
 namespace velmora::compare {
 
@@ -34,23 +36,24 @@ public:
     // Waits until the last capture has ended, its flash included (a press
     // timed before that would wait behind it), then removes the saved files.
     void WaitUntilIdle(Display* display);
-    // VmHWM of /proc/PID/status in KiB: the peak resident memory so far.
+    // The peak resident memory so far, in KiB.
     long PeakResidentKib() const;
 
     // Presses PrintScreen now; returns the moment of the press.
     Clock::time_point Press(Display* display);
     // The next capture file complete under its name (closed after writing,
     // or renamed to it) and when that was seen, or nothing within the timeout.
-    std::optional<std::pair<std::string, Clock::time_point>> NextClosedFile(std::chrono::milliseconds timeout);
-    const std::filesystem::path& SaveFolder() const { return saveFolder_; }
+    std::optional<std::pair<std::string, Clock::time_point>> NextClosedFile(std::chrono::milliseconds timeout)
+    {
+        return saved_.NextClosedFile(timeout);
+    }
+    const std::filesystem::path& SaveFolder() const { return saved_.Folder(); }
 
 private:
     Window MainWindow(Display* display) const;
 
-    std::filesystem::path saveFolder_;
+    SaveFolderWatch saved_;
     pid_t pid_ = -1;
-    int watch_ = -1;
-    std::deque<std::pair<std::string, Clock::time_point>> closed_;
     Clock::time_point lastPress_;
 };
 
