@@ -105,5 +105,6 @@ int main(int argc, char** argv)
     // Only now: the session's end must find the main event loop running to end it.
     const SessionEvents sessionEvents(*frmMain, bringToFront);
     frmMain->show();
+    platform->MainWindowShown();
     return QApplication::exec();
 }

@@ -19,6 +19,9 @@ public:
     // Made at the first call, which needs the Qt application: its event loops
     // (the main one, a dialog's, a message box's) deliver the presses.
     virtual HotkeyService& Hotkeys() = 0;
+    // Once the main window is shown: what the back end told the toolkit for
+    // its first windows it may take back.
+    virtual void MainWindowShown() {}
 };
 
 }  // namespace velmora

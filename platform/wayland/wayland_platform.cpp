@@ -10,6 +10,7 @@
 #include "capture/capture_target.h"
 #include "platform/canberra/canberra_bell.h"
 #include "platform/wayland/global_shortcuts_portal.h"
+#include "platform/wayland/qt_window_frames.h"
 #include "platform/wayland/sway_windows.h"
 #include "platform/wayland/wayland_screen.h"
 #include "platform/wayland/wayland_screen_capture.h"
@@ -73,9 +74,12 @@ struct WaylandPlatform::Parts {
     WaylandWindowAttention attention;
     WaylandSystemSound sound;
     GlobalShortcutsPortal hotkeys{CaptureShortcuts()};
+    QtFramesLeftToCompositor frames;
 
     explicit Parts(std::unique_ptr<WaylandScreen> connected)
-        : screen(std::move(connected)), capture(*screen, CompositorWindows(*screen))
+        : screen(std::move(connected)),
+          capture(*screen, CompositorWindows(*screen)),
+          frames(screen->CompositorDrawsFrames())
     {
     }
 };
@@ -107,6 +111,11 @@ SystemSound& WaylandPlatform::Sound()
 HotkeyService& WaylandPlatform::Hotkeys()
 {
     return parts_->hotkeys;
+}
+
+void WaylandPlatform::MainWindowShown()
+{
+    parts_->frames.Restore();
 }
 
 }  // namespace velmora

@@ -21,6 +21,7 @@ public:
     WindowAttention& Attention() override;
     SystemSound& Sound() override;
     HotkeyService& Hotkeys() override;
+    void MainWindowShown() override;
 
 private:
     struct Parts;

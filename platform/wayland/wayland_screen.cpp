@@ -295,6 +295,7 @@ struct WaylandScreen::Connection {
     zwlr_screencopy_manager_v1* screencopy = nullptr;
     uint32_t screencopyVersion = 0;
     zxdg_output_manager_v1* xdgOutputs = nullptr;
+    bool drawsFrames = false;
     // A list: the listeners hold each output's address.
     std::list<Output> outputs;
 
@@ -371,6 +372,8 @@ struct WaylandScreen::Connection {
             for (Output& output : self->outputs) {
                 self->WatchOutput(output);
             }
+        } else if (offered == "zxdg_decoration_manager_v1") {
+            self->drawsFrames = true;
         } else if (offered == wl_output_interface.name && version >= kOutputVersion) {
             Output& output = self->outputs.emplace_back();
             output.name = name;
@@ -413,6 +416,11 @@ std::unique_ptr<WaylandScreen> WaylandScreen::Connect()
 WaylandScreen::WaylandScreen(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
 WaylandScreen::~WaylandScreen() = default;
+
+bool WaylandScreen::CompositorDrawsFrames() const
+{
+    return connection_->drawsFrames;
+}
 
 std::string WaylandScreen::CaptureProblem()
 {

@@ -30,6 +30,9 @@ public:
     WaylandScreen(const WaylandScreen&) = delete;
     WaylandScreen& operator=(const WaylandScreen&) = delete;
 
+    // Whether the compositor draws its clients' window frames when they ask
+    // (it offers xdg-decoration).
+    bool CompositorDrawsFrames() const;
     // Empty when the screen can be read; otherwise why it cannot. The first
     // call needs the Qt application (it may ask the session bus for the portal).
     std::string CaptureProblem();
