@@ -18,6 +18,7 @@ struct ScreenRect {
 
     int32_t Width() const { return right - left; }
     int32_t Height() const { return bottom - top; }
+    bool operator==(const ScreenRect&) const = default;
 };
 
 }  // namespace velmora

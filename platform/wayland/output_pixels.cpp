@@ -103,6 +103,13 @@ std::optional<std::string> UnreadableFormat(uint32_t format)
     return std::string("画面の画素形式 ") + hex + " には対応していません";
 }
 
+bool IsLayoutPicture(const OutputPicture& picture, const ScreenRect& place, const LayoutPicture& layout)
+{
+    return (picture.format == WL_SHM_FORMAT_XRGB8888 || picture.format == WL_SHM_FORMAT_ARGB8888) &&
+           picture.transform == WL_OUTPUT_TRANSFORM_NORMAL && !picture.upsideDown && place == layout.layout &&
+           picture.width == layout.width && picture.height == layout.height;
+}
+
 OutputPlacement PlacementOf(const OutputPicture& picture, const ScreenRect& place, const LayoutPicture& layout)
 {
     const double width = picture.width;

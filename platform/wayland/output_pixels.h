@@ -47,6 +47,11 @@ struct OutputPlacement {
 // Why the picture's pixel format cannot be read; nullopt when it can.
 std::optional<std::string> UnreadableFormat(uint32_t format);
 
+// Whether the output's picture is already the whole layout picture, pixel
+// for pixel and word for word: the place is the layout, the picture upright
+// at the layout picture's size, its words XRGB or ARGB.
+bool IsLayoutPicture(const OutputPicture& picture, const ScreenRect& place, const LayoutPicture& layout);
+
 // The output's picture turned and mirrored as its transform says, upside
 // down when the compositor says so, and scaled from its own size to its
 // place in the layout times the layout picture's scale.

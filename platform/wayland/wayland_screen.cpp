@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <list>
+#include <map>
 #include <optional>
 
 #include <wayland-client.h>
@@ -71,7 +72,8 @@ struct Output {
 class ShmBuffer {
 public:
     ShmBuffer(wl_shm* shm, uint32_t format, int32_t width, int32_t height, int32_t stride)
-        : size_(static_cast<size_t>(stride) * static_cast<size_t>(height))
+        : format_(format), width_(width), height_(height), stride_(stride),
+          size_(static_cast<size_t>(stride) * static_cast<size_t>(height))
     {
         fd_ = memfd_create("velmora-screen", MFD_CLOEXEC);
         if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
@@ -103,10 +105,19 @@ public:
     ShmBuffer(const ShmBuffer&) = delete;
     ShmBuffer& operator=(const ShmBuffer&) = delete;
 
+    // Whether a frame of this kind fits the buffer as it is.
+    bool Holds(uint32_t format, int32_t width, int32_t height, int32_t stride) const
+    {
+        return format == format_ && width == width_ && height == height_ && stride == stride_;
+    }
     wl_buffer* Get() const { return buffer_; }
     const uint8_t* Data() const { return data_; }
 
 private:
+    uint32_t format_;
+    int32_t width_;
+    int32_t height_;
+    int32_t stride_;
     size_t size_;
     int fd_ = -1;
     uint8_t* data_ = nullptr;
@@ -166,13 +177,15 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {
     FrameBuffer, FrameFlags, FrameReady, FrameFailed, FrameDamage, FrameDmabuf, FrameBufferDone,
 };
 
-// One output's frame, asked for, then copied into a buffer of ours.
+// One output's frame, asked for, then copied into the output's buffer: the
+// one kept from its last capture where the frame fits it, else a new one.
 class FrameRequest {
 public:
-    FrameRequest(zwlr_screencopy_manager_v1* screencopy, const Output& output)
+    FrameRequest(zwlr_screencopy_manager_v1* screencopy, const Output& output, std::unique_ptr<ShmBuffer>& buffer)
         : place_(output.Place()),
           transform_(output.transform),
-          request_(zwlr_screencopy_manager_v1_capture_output(screencopy, 0, output.output))
+          request_(zwlr_screencopy_manager_v1_capture_output(screencopy, 0, output.output)),
+          buffer_(buffer)
     {
         zwlr_screencopy_frame_v1_add_listener(request_, &kFrameListener, &frame_);
     }
@@ -190,7 +203,7 @@ public:
             throw NotGiven();
         }
         const bool buffersKnown = screencopyVersion >= 3 ? frame_.buffersDone : frame_.hasShmBuffer;
-        if (buffer_ == nullptr && buffersKnown) {
+        if (!copyAsked_ && buffersKnown) {
             if (!frame_.hasShmBuffer || frame_.stride < frame_.width * sizeof(uint32_t) ||
                 frame_.stride % sizeof(uint32_t) != 0) {
                 throw NotGiven();
@@ -198,10 +211,16 @@ public:
             if (const std::optional<std::string> unreadable = UnreadableFormat(frame_.format)) {
                 throw PlatformError(*unreadable);
             }
-            buffer_ = std::make_unique<ShmBuffer>(shm, frame_.format, static_cast<int32_t>(frame_.width),
-                                                  static_cast<int32_t>(frame_.height),
-                                                  static_cast<int32_t>(frame_.stride));
+            const auto width = static_cast<int32_t>(frame_.width);
+            const auto height = static_cast<int32_t>(frame_.height);
+            const auto stride = static_cast<int32_t>(frame_.stride);
+            if (buffer_ == nullptr || !buffer_->Holds(frame_.format, width, height, stride)) {
+                // The old buffer goes first, so that the two are never held at once.
+                buffer_.reset();
+                buffer_ = std::make_unique<ShmBuffer>(shm, frame_.format, width, height, stride);
+            }
             zwlr_screencopy_frame_v1_copy(request_, buffer_->Get());
+            copyAsked_ = true;
         }
         return frame_.ready;
     }
@@ -224,7 +243,8 @@ private:
     int32_t transform_;
     Frame frame_;
     zwlr_screencopy_frame_v1* request_;
-    std::unique_ptr<ShmBuffer> buffer_;
+    std::unique_ptr<ShmBuffer>& buffer_;
+    bool copyAsked_ = false;
 };
 
 void OutputGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
@@ -298,9 +318,13 @@ struct WaylandScreen::Connection {
     bool drawsFrames = false;
     // A list: the listeners hold each output's address.
     std::list<Output> outputs;
+    // Each output's buffer (by its global's name), kept from one capture to
+    // the next, so that no capture pays for fresh pages of shared memory.
+    std::map<uint32_t, std::unique_ptr<ShmBuffer>> buffers;
 
     ~Connection()
     {
+        buffers.clear();
         for (Output& output : outputs) {
             Release(output);
         }
@@ -344,6 +368,15 @@ struct WaylandScreen::Connection {
         if (!dispatch.Roundtrip()) {
             throw Unanswered();
         }
+    }
+
+    // The buffers of outputs that have gone; none is in use between captures.
+    void ForgetGoneOutputs()
+    {
+        std::erase_if(buffers, [this](const auto& kept) {
+            return std::none_of(outputs.begin(), outputs.end(),
+                                [&](const Output& output) { return output.name == kept.first; });
+        });
     }
 
     LayoutPicture Picture(WaylandDispatch& dispatch)
@@ -462,7 +495,7 @@ std::optional<ScreenRect> WaylandScreen::OnOutputs(const ScreenRect& rect)
     return InPicture(picture, *part);
 }
 
-const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
+ScreenImage WaylandScreen::Capture(ScreenRect& layout)
 {
     if (const std::string problem = CaptureProblem(); !problem.empty()) {
         throw PlatformError(problem);
@@ -470,20 +503,25 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
     WaylandDispatch dispatch(connection_->display, Deadline());
     const LayoutPicture picture = connection_->Picture(dispatch);
     layout = {0, 0, picture.width, picture.height};
-    pixels_.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
+    const auto composed = [&] {
+        return ScreenImage{reinterpret_cast<const uint8_t*>(pixels_.data()), picture.width, picture.height,
+                           picture.width * static_cast<int32_t>(sizeof(uint32_t))};
+    };
     if (connection_->screencopy == nullptr) {
         // The portal's picture is the whole layout, perhaps at another scale.
+        pixels_.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
         const QImage portalPicture = portal_.Take();
         PlaceOutputPicture({portalPicture.constBits(), WL_SHM_FORMAT_XRGB8888, portalPicture.width(),
                             portalPicture.height(), static_cast<int32_t>(portalPicture.bytesPerLine())},
                            picture.layout, picture, false, pixels_);
-        return pixels_;
+        return composed();
     }
+    connection_->ForgetGoneOutputs();
     std::list<FrameRequest> requests;
     for (const Output& output : connection_->outputs) {
         const ScreenRect place = output.Place();
         if (place.Width() > 0 && place.Height() > 0) {
-            requests.emplace_back(connection_->screencopy, output);
+            requests.emplace_back(connection_->screencopy, output, connection_->buffers[output.name]);
         }
     }
     const auto allCopied = [&] {
@@ -498,6 +536,14 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
             throw Unanswered();
         }
     }
+    if (requests.size() == 1) {
+        if (const OutputPicture only = requests.front().Picture(); IsLayoutPicture(only, requests.front().Place(), picture)) {
+            // Nothing to put together: the buffer is the picture, and no copy of it is kept.
+            std::vector<uint32_t>().swap(pixels_);
+            return {only.pixels, only.width, only.height, only.bytesPerLine};
+        }
+    }
+    pixels_.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
     for (const FrameRequest& request : requests) {
         std::vector<ScreenRect> others;
         for (const FrameRequest& other : requests) {
@@ -508,7 +554,7 @@ const std::vector<uint32_t>& WaylandScreen::Capture(ScreenRect& layout)
         const bool overlapsAnother = PartOnOutputs(request.Place(), others).has_value();
         PlaceOutputPicture(request.Picture(), request.Place(), picture, overlapsAnother, pixels_);
     }
-    return pixels_;
+    return composed();
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/screen_image.h"
 #include "platform/wayland/screenshot_portal.h"
 
 namespace velmora {
@@ -45,8 +46,10 @@ public:
     std::optional<ScreenRect> OnOutputs(const ScreenRect& rect);
     // Every output's current picture at its place in Layout(), XRGB words
     // (the top byte unused), black where no output is; stays valid until the
-    // next call. The outputs are all asked at once. Throws PlatformError.
-    const std::vector<uint32_t>& Capture(ScreenRect& layout);
+    // next call. The outputs are all asked at once, each into a buffer kept
+    // for its next capture; where one output is the whole picture its buffer
+    // is the picture. Throws PlatformError.
+    ScreenImage Capture(ScreenRect& layout);
 
 private:
     struct Connection;
@@ -57,6 +60,7 @@ private:
     // compositor lets no client read the screen.
     std::optional<bool> portalOffered_;
     ScreenshotPortal portal_;
+    // The outputs' pictures put together, where no one output is the picture.
     std::vector<uint32_t> pixels_;
 };
 

@@ -72,11 +72,9 @@ ScreenImage WaylandScreenCapture::ReadArea(const ScreenRect& area)
         return image;
     }
     ScreenRect layout;
-    const std::vector<uint32_t>& screen = screen_.Capture(layout);
-    if (area.left == layout.left && area.top == layout.top && area.Width() == layout.Width() &&
-        area.Height() == layout.Height()) {
-        image.pixels = reinterpret_cast<const uint8_t*>(screen.data());
-        return image;
+    const ScreenImage screen = screen_.Capture(layout);
+    if (area == layout) {
+        return screen;
     }
     // Parts of the area off every output are black, as off the X11 root.
     composed_.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
@@ -84,7 +82,8 @@ ScreenImage WaylandScreenCapture::ReadArea(const ScreenRect& area)
     const int32_t right = std::min(area.right, layout.right);
     for (int32_t y = std::max(area.top, layout.top); y < std::min(area.bottom, layout.bottom) && left < right; ++y) {
         std::memcpy(composed_.data() + static_cast<size_t>(y - area.top) * image.width + (left - area.left),
-                    screen.data() + static_cast<size_t>(y - layout.top) * layout.Width() + (left - layout.left),
+                    screen.pixels + static_cast<ptrdiff_t>(y - layout.top) * screen.bytesPerLine +
+                        static_cast<ptrdiff_t>(left - layout.left) * static_cast<ptrdiff_t>(sizeof(uint32_t)),
                     static_cast<size_t>(right - left) * sizeof(uint32_t));
     }
     image.pixels = reinterpret_cast<const uint8_t*>(composed_.data());

@@ -19,11 +19,6 @@ ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
     return overlap.Width() > 0 && overlap.Height() > 0 ? overlap : ScreenRect{};
 }
 
-bool operator==(const ScreenRect& a, const ScreenRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 }  // namespace
 
 X11ScreenCapture::X11ScreenCapture(X11Connection& connection, bool useSharedMemory)

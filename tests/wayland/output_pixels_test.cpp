@@ -178,6 +178,43 @@ TEST(OutputPixelsTest, AnOutputWhoseEdgeFallsInsidePixelsBlendsWithItsNeighbour)
     EXPECT_NE(shared & 0x0000FF, 0u) << std::hex << shared;
 }
 
+TEST(OutputPixelsTest, OnlyAnUprightOutputThatFillsThePictureInItsWordsIsThePictureAsItIs)
+{
+    constexpr uint32_t kArgb8888 = 0;
+    struct Case {
+        const char* what;
+        Picture picture;
+        ScreenRect place;
+        LayoutPicture layout;
+        bool isLayoutPicture;
+    };
+    const Case cases[] = {
+        {"upright, filling the layout", Picture(3, 2), {0, 0, 3, 2}, Unscaled({0, 0, 3, 2}), true},
+        {"with alpha", Picture(3, 2, kArgb8888), {0, 0, 3, 2}, Unscaled({0, 0, 3, 2}), true},
+        {"a layout off the origin", Picture(3, 2), {-3, 1, 0, 3}, Unscaled({-3, 1, 0, 3}), true},
+        {"scale 2 in a picture at scale 2", Picture(4, 4), {0, 0, 2, 2}, {{0, 0, 2, 2}, 2, 4, 4}, true},
+        {"scale 1 in a picture at scale 2", Picture(2, 2), {0, 0, 2, 2}, {{0, 0, 2, 2}, 2, 4, 4}, false},
+        {"part of the layout", Picture(3, 2), {0, 0, 3, 2}, Unscaled({0, 0, 4, 2}), false},
+        {"turned", Picture(3, 2, kXrgb8888, k180), {0, 0, 3, 2}, Unscaled({0, 0, 3, 2}), false},
+        {"mirrored", Picture(3, 2, kXrgb8888, kFlipped), {0, 0, 3, 2}, Unscaled({0, 0, 3, 2}), false},
+        {"rows bottom up", Picture(3, 2, kXrgb8888, kNormal, true), {0, 0, 3, 2}, Unscaled({0, 0, 3, 2}), false},
+        {"red and blue swapped", Picture(3, 2, kXbgr8888), {0, 0, 3, 2}, Unscaled({0, 0, 3, 2}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsLayoutPicture(c.picture.picture, c.place, c.layout), c.isLayoutPicture) << c.what;
+        if (c.isLayoutPicture) {
+            // What drawing it would give: its own words, row by row.
+            std::vector<uint32_t> own;
+            for (int32_t y = 0; y < c.picture.picture.height; ++y) {
+                for (int32_t x = 0; x < c.picture.picture.width; ++x) {
+                    own.push_back(c.picture.words[static_cast<size_t>(y * (c.picture.picture.width + 1) + x)]);
+                }
+            }
+            EXPECT_EQ(Placed(c.picture.picture, c.place, c.layout), own) << c.what;
+        }
+    }
+}
+
 TEST(OutputPixelsTest, AnUnknownFormatIsRefusedByItsCode)
 {
     EXPECT_FALSE(UnreadableFormat(kXrgb8888));

@@ -11,11 +11,6 @@
 
 namespace velmora {
 
-inline bool operator==(const ScreenRect& a, const ScreenRect& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 inline void PrintTo(const ScreenRect& rect, std::ostream* out)
 {
     *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
