@@ -463,9 +463,10 @@ void TfrmMain::cmdOpenLastFileClick()
 
 void TfrmMain::cmdOpenSelectClick()
 {
-    dlgFileOpen->setDirectory(txtSaveFolder->text());
-    if (dlgFileOpen->exec() == QDialog::Accepted && !dlgFileOpen->selectedFiles().isEmpty()) {
-        opener_.Open(Text(dlgFileOpen->selectedFiles().front()));
+    QFileDialog& dialog = FileOpenDialog();
+    dialog.setDirectory(txtSaveFolder->text());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        opener_.Open(Text(dialog.selectedFiles().front()));
     }
 }
 

@@ -184,7 +184,9 @@ private:
     void BuildBottomArea();
     void FitHotkeyLabels();
     void BuildMenu();
-    void BuildFileOpenDialog();
+    // Made at its first use, since its file list reads the folder it shows
+    // and follows every change there from then on, on the window's thread.
+    QFileDialog& FileOpenDialog();
     void SetTabOrder();
     void ConnectHandlers();
     void SetClientHeight(int height);

@@ -130,7 +130,6 @@ void TfrmMain::BuildDesign()
     FitHotkeyLabels();
 
     BuildMenu();
-    BuildFileOpenDialog();
     SetTabOrder();
 
     hintTracker = new HintTracker(*StatusBar1, this);
@@ -291,8 +290,11 @@ void TfrmMain::BuildMenu()
     mnuAbout = MakeItem(mnuHelp, "mnuAbout", "バージョン情報(&A)...");
 }
 
-void TfrmMain::BuildFileOpenDialog()
+QFileDialog& TfrmMain::FileOpenDialog()
 {
+    if (dlgFileOpen != nullptr) {
+        return *dlgFileOpen;
+    }
     // Our own dialog rather than the desktop's, so that its texts are the program's.
     dlgFileOpen = Named(new QFileDialog(this, "ファイルを指定して開く"), "dlgFileOpen");
     dlgFileOpen->setOption(QFileDialog::DontUseNativeDialog);
@@ -301,6 +303,7 @@ void TfrmMain::BuildFileOpenDialog()
     dlgFileOpen->setNameFilters({"ビットマップ ファイル (*.BMP)", "JPEGファイル (*.JPG)", "すべてのファイル (*.*)"});
     dlgFileOpen->selectNameFilter(dlgFileOpen->nameFilters().front());
     dlgFileOpen->setSizeGripEnabled(true);
+    return *dlgFileOpen;
 }
 
 void TfrmMain::SetTabOrder()
