@@ -22,10 +22,6 @@ namespace {
 using Clock = VelmoraProcess::Clock;
 using namespace std::chrono_literals;
 
-// A capture's flash ends a second after the capture; what comes after the
-// saved file (preview, clipboard) has its share of the margin.
-constexpr auto kCaptureAndFlash = 1250ms;
-
 bool Urgent(Display* display, Window window)
 {
     XWMHints* hints = XGetWMHints(display, window);

@@ -15,10 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A capture's flash ends a second after the capture; what comes after the
-// saved file has its share of the margin.
-constexpr auto kCaptureAndFlash = 1250ms;
-
 double Milliseconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
