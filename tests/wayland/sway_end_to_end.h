@@ -112,6 +112,10 @@ protected:
         std::ofstream(SettingsFile()) << startupLines << "[Setting]\nSaveFolder=" << Captures().string()
                                       << "\nAfterPreview=0\n";
         home->GiveToUser(SettingsFile());
+        // sway opens the window on the focused output, and a test before may
+        // have left the focus on the second; the tests' frames are read where
+        // the first output's workspace is the layout's origin.
+        ASSERT_EQ(session->Run("swaymsg", {"focus", "output", "HEADLESS-1"}), 0);
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         session->Start(velmora, Program().string(), {}, ProgramEnvironment());
         ASSERT_TRUE(WaitFor([&] { return !MainWindow().isEmpty(); })) << "the main window never showed";
