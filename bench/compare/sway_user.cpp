@@ -43,11 +43,15 @@ std::vector<std::string> SwayUser::Command(const std::vector<std::string>& comma
 
 std::vector<std::string> SwayUser::Environment(const std::vector<std::string>& extra) const
 {
+    std::map<std::string, std::string> variables = variables_;
+    for (const std::string& variable : extra) {
+        const size_t equals = variable.find('=');
+        variables[variable.substr(0, equals)] = variable.substr(equals + 1);
+    }
     std::vector<std::string> environment;
-    for (const auto& [name, value] : variables_) {
+    for (const auto& [name, value] : variables) {
         environment.push_back(name + "=" + value);
     }
-    environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
 }
 

@@ -18,7 +18,8 @@ public:
 
     // The command run as the user.
     std::vector<std::string> Command(const std::vector<std::string>& command) const;
-    // The session's variables with the extra ones ("NAME=value" each).
+    // The session's variables, the extra ones ("NAME=value" each) in place
+    // of those of the same names.
     std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
     // Makes the file or folder the user's.
     void GiveToUser(const std::filesystem::path& path) const;
