@@ -92,10 +92,12 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
     // A compositing window manager shows the window some frames after it is mapped.
     QImage shot;
     const QWidget& preview = Control<QWidget>(frmMain, "pnlPreview");
-    WaitUntil([&] {
-        shot = frmMain.screen()->grabWindow(frmMain.winId()).toImage();
-        return shot.pixelColor(preview.mapTo(&frmMain, QPoint(290, 160))) == QColor(Qt::white);
-    });
+    WaitUntilOnScreen(
+        [&] {
+            shot = frmMain.screen()->grabWindow(frmMain.winId()).toImage();
+            return shot.pixelColor(preview.mapTo(&frmMain, QPoint(290, 160))) == QColor(Qt::white);
+        },
+        [&] { frmMain.repaint(); });
     if (const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR")) {
         shot.save(QString(folder) + "/main_window.png");
     }

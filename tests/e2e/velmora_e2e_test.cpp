@@ -190,13 +190,13 @@ TEST_F(VelmoraEndToEnd, WithThePreviewOnTheCaptureIsShownInTheWindow)
     // The middle of the main window lies in the preview area, white while it is empty.
     const ScreenRect main = display.ClientRect(velmora->MainWindow());
     const ScreenPoint middle{(main.left + main.right) / 2, (main.top + main.bottom) / 2};
-    ASSERT_TRUE(WaitUntil([&] { return display.ScreenPixel(middle) == 0xFFFFFFu; }))
+    ASSERT_TRUE(display.WaitUntilCentreShows(velmora->MainWindow(), 0xFFFFFFu))
         << std::hex << display.ScreenPixel(middle);
 
     display.MovePointer({client.left + 5, client.top + 5});
     display.TapKey(XK_F12);
 
-    EXPECT_TRUE(WaitUntil([&] { return display.ScreenPixel(middle) == kRed; }, std::chrono::seconds(10)))
+    EXPECT_TRUE(display.WaitUntilCentreShows(velmora->MainWindow(), kRed, std::chrono::seconds(10)))
         << std::hex << display.ScreenPixel(middle);
     EXPECT_TRUE(fs::exists(Capture(1)));
 }

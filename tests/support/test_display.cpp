@@ -193,7 +193,7 @@ void TestDisplay::WaitUntilShown(XWindowId window, const std::string& title, uin
         throw std::runtime_error("the window manager did not take on the test window " + title);
     }
     // A compositing window manager shows a window some frames after it is mapped.
-    if (!WaitUntil([&] { return ScreenPixel(Centre(ClientRect(window))) == rgb; }, std::chrono::seconds(10))) {
+    if (!WaitUntilCentreShows(window, rgb, std::chrono::seconds(10))) {
         throw std::runtime_error("the screen does not show the test window " + title);
     }
 }
@@ -204,7 +204,7 @@ XWindowId TestDisplay::CreateChild(XWindowId parent, ScreenPoint origin, int32_t
                                              static_cast<unsigned>(height), 0, 0, rgb);
     XMapWindow(display_, child);
     XSync(display_, False);
-    if (!WaitUntil([&] { return ScreenPixel(Centre(ClientRect(child))) == rgb; }, std::chrono::seconds(10))) {
+    if (!WaitUntilCentreShows(child, rgb, std::chrono::seconds(10))) {
         throw std::runtime_error("the screen does not show the test window's child");
     }
     return child;
@@ -256,6 +256,18 @@ uint32_t TestDisplay::ScreenPixel(ScreenPoint point) const
     const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
     XDestroyImage(image);
     return pixel;
+}
+
+bool TestDisplay::WaitUntilCentreShows(XWindowId window, uint32_t rgb, std::chrono::milliseconds deadline) const
+{
+    return WaitUntilOnScreen([&] { return ScreenPixel(Centre(ClientRect(window))) == rgb; },
+                             [&] {
+                                 // An Expose of all of the window: its owner paints it again (the
+                                 // server does, for a window with a background).
+                                 XClearArea(display_, window, 0, 0, 0, 0, True);
+                                 XFlush(display_);
+                             },
+                             deadline);
 }
 
 bool TestDisplay::IsUrgent(XWindowId window) const

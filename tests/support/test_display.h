@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     ScreenRect DecoratedRect(XWindowId window) const;
     // The colour (0xRRGGBB) the screen shows at the point.
     uint32_t ScreenPixel(ScreenPoint point) const;
+    // Waits until the screen shows the colour at the centre of the window (this
+    // client's or another's), wherever the window manager puts it, asking for
+    // the window to be repainted meanwhile (WaitUntilOnScreen).
+    bool WaitUntilCentreShows(XWindowId window, uint32_t rgb,
+                              std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
     bool IsUrgent(XWindowId window) const;
     bool DemandsAttention(XWindowId window) const;
 

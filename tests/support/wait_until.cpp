@@ -10,6 +10,9 @@ namespace {
 
 // How often the condition is looked at while events are handled in between.
 constexpr std::chrono::milliseconds kPollInterval{5};
+// How long a wait for the screen goes before it asks for a repaint: long
+// enough that a loaded machine is not flooded with paints.
+constexpr std::chrono::seconds kRepaintInterval{1};
 
 void RunEventsUntil(const QDeadlineTimer& deadline)
 {
@@ -31,6 +34,24 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         RunEventsUntil(timer);
     }
     return true;
+}
+
+bool WaitUntilOnScreen(const std::function<bool()>& condition, const std::function<void()>& askForRepaint,
+                       std::chrono::milliseconds deadline)
+{
+    QDeadlineTimer nextRepaint(kRepaintInterval);
+    return WaitUntil(
+        [&] {
+            if (condition()) {
+                return true;
+            }
+            if (nextRepaint.hasExpired()) {
+                askForRepaint();
+                nextRepaint.setRemainingTime(kRepaintInterval);
+            }
+            return false;
+        },
+        deadline);
 }
 
 }  // namespace velmora::test_support
