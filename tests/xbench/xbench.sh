@@ -82,12 +82,11 @@ start_wm() {
         exec xfwm4 --compositor=$compositor ;;
     mutter)
         # Without animations a window is on the screen once it is mapped.
+        # Plain mutter's effects heed only this variable, not GNOME's setting;
+        # its settings come from an empty key file, none of the machine's.
         start_bus
-        write_keyfile <<EOF
-[org/gnome/desktop/interface]
-enable-animations=false
-EOF
-        exec mutter --x11 --replace ;;
+        write_keyfile </dev/null
+        MUTTER_DEBUG_DISABLE_ANIMATIONS=1 exec mutter --x11 --replace ;;
     kwin)
         # The global shortcuts daemon cannot start on this bus, so nothing binds keys.
         start_bus
