@@ -16,8 +16,6 @@ namespace velmora {
 namespace {
 
 const char kInterface[] = "org.freedesktop.portal.GlobalShortcuts";
-// Long enough for the user to choose the keys in the desktop's dialog.
-constexpr int kAnswerTimeoutMilliseconds = 120000;
 
 QString PathOf(const QVariant& value)
 {
@@ -64,7 +62,13 @@ GlobalShortcutsPortal::~GlobalShortcutsPortal()
 bool GlobalShortcutsPortal::GrabsKeys() const
 {
     if (!offered_.has_value()) {
-        offered_ = PortalOffers(QDBusConnection::sessionBus(), kInterface);
+        const PortalPresence presence = PortalPresenceOf(QDBusConnection::sessionBus(), kInterface);
+        // A portal still starting is not waited for: the desktop's key
+        // bindings serve for now, and the next binding looks again.
+        if (presence == PortalPresence::Starting) {
+            return false;
+        }
+        offered_ = presence == PortalPresence::Offered;
     }
     return *offered_ && !givenUp_;
 }
@@ -102,7 +106,7 @@ bool GlobalShortcutsPortal::OpenSession()
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, "CreateSession");
     const PortalAnswer answer =
-        CallThroughPortalRequest(bus, call, {{"session_handle_token", "velmora"}}, kAnswerTimeoutMilliseconds);
+        CallThroughPortalRequest(bus, call, {{"session_handle_token", "velmora"}}, kPortalAnswerTime);
     if (!answer.answered || answer.code != 0) {
         return false;
     }
@@ -132,7 +136,7 @@ bool GlobalShortcutsPortal::BindAll()
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kInterface, "BindShortcuts");
     call << QVariant::fromValue(QDBusObjectPath(session_)) << QVariant::fromValue(list) << QString();
-    const PortalAnswer answer = CallThroughPortalRequest(QDBusConnection::sessionBus(), call, {}, kAnswerTimeoutMilliseconds);
+    const PortalAnswer answer = CallThroughPortalRequest(QDBusConnection::sessionBus(), call, {}, kPortalAnswerTime);
     if (!answer.answered || answer.code != 0) {
         GiveUp();
         return false;

@@ -25,8 +25,9 @@ struct PortalShortcut {
 // session's portal offers it: the stored keys become the preferred triggers,
 // and each activation is a press. Where the portal offers none, or any step of
 // binding fails, it grabs no keys, and the desktop's own key bindings run the
-// captures (`velmora --capture`). Needs the Qt application from the first call
-// on: the portal answers through its event loop.
+// captures (`velmora --capture`); so too while the bus is still starting the
+// portal, which is not waited for. Needs the Qt application from the first
+// call on: the portal answers through its event loop.
 class GlobalShortcutsPortal : public QObject, public HotkeyService {
     Q_OBJECT
 public:

@@ -1,30 +1,40 @@
 #include "platform/wayland/portal_request.h"
 
+#include <algorithm>
+
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 namespace velmora {
 namespace {
 
 const char kRequestInterface[] = "org.freedesktop.portal.Request";
-constexpr int kCallTimeoutMilliseconds = 10000;
 
 int lastToken = 0;
 
 }  // namespace
 
-// Receives the Response signal of one request.
+// Receives the Response signal of one request, from the portal that took
+// the call alone: the answer names a file that is read and removed.
 class PortalResponse : public QObject {
     Q_OBJECT
 public:
     PortalAnswer answer;
+    QString portal;  // the unique name of the portal's connection
 
 public slots:
-    void Response(uint code, const QVariantMap& results)
+    void Response(uint code, const QVariantMap& results, const QDBusMessage& message)
     {
+        if (portal.isEmpty() || message.service() != portal) {
+            return;
+        }
         answer.answered = true;
         answer.code = code;
         answer.results = results;
@@ -35,51 +45,76 @@ signals:
     void done();
 };
 
-bool PortalOffers(QDBusConnection bus, const QString& interface)
+PortalPresence PortalPresenceOf(QDBusConnection bus, const QString& interface)
 {
     if (!bus.isConnected()) {
-        return false;
+        return PortalPresence::Lacking;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, "org.freedesktop.DBus.Properties", "Get");
-    call << interface << QString("version");
-    return bus.call(call, QDBus::Block, kCallTimeoutMilliseconds).type() == QDBusMessage::ReplyMessage;
+    QDBusConnectionInterface* daemon = bus.interface();
+    const QDBusReply<bool> running = daemon->isServiceRegistered(kPortalService);
+    if (running.isValid() && running.value()) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kPortalService, kPortalPath, "org.freedesktop.DBus.Properties", "Get");
+        call << interface << QString("version");
+        // Only the running portal is asked: should it end meanwhile, the bus
+        // must not start another and keep the caller waiting.
+        call.setAutoStartService(false);
+        return bus.call(call, QDBus::Block, kPortalCallMilliseconds).type() == QDBusMessage::ReplyMessage
+                   ? PortalPresence::Offered
+                   : PortalPresence::Lacking;
+    }
+    const QDBusReply<QStringList> startable = daemon->activatableServiceNames();
+    if (!startable.isValid() || !startable.value().contains(kPortalService)) {
+        return PortalPresence::Lacking;
+    }
+    // The bus answers once the portal runs; the next look finds it running.
+    QDBusMessage start = QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "StartServiceByName");
+    start << QString(kPortalService) << uint{0};
+    bus.call(start, QDBus::NoBlock);
+    return PortalPresence::Starting;
 }
 
 PortalAnswer CallThroughPortalRequest(QDBusConnection bus, QDBusMessage call, QVariantMap options,
-                                      int answerTimeoutMilliseconds)
+                                      std::chrono::milliseconds answerTime)
 {
     if (!bus.isConnected()) {
         PortalAnswer noBus;
         noBus.error = "セッションバスに接続できません";
         return noBus;
     }
-    const QString service = call.service();
     // The request's object path is known before the call, so that no answer
-    // can come before it is listened for.
+    // can come before it is listened for. The signal is matched by its path
+    // and checked for its sender afterwards: a portal the bus starts for
+    // this call owns its name only from the moment it answers, too late for
+    // a match by that name.
     const QString token = QString("velmora%1").arg(++lastToken);
     const QString sender = bus.baseService().mid(1).replace('.', '_');
     QString requestPath = QString("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
     PortalResponse response;
     const auto listen = [&](bool on) {
         if (on) {
-            bus.connect(service, requestPath, kRequestInterface, "Response", &response,
-                        SLOT(Response(uint, QVariantMap)));
+            bus.connect(QString(), requestPath, kRequestInterface, "Response", &response,
+                        SLOT(Response(uint, QVariantMap, QDBusMessage)));
         } else {
-            bus.disconnect(service, requestPath, kRequestInterface, "Response", &response,
-                           SLOT(Response(uint, QVariantMap)));
+            bus.disconnect(QString(), requestPath, kRequestInterface, "Response", &response,
+                           SLOT(Response(uint, QVariantMap, QDBusMessage)));
         }
     };
     listen(true);
 
     options.insert("handle_token", token);
     call << options;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMilliseconds);
+    const QDeadlineTimer deadline(answerTime);
+    const QDBusMessage reply =
+        bus.call(call, QDBus::Block, static_cast<int>(std::min<int64_t>(kPortalCallMilliseconds, answerTime.count())));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         listen(false);
         PortalAnswer refused;
         refused.error = QDBusError(reply).message();
         return refused;
     }
+    response.portal = reply.service();
     // Portals before version 0.9 choose the path themselves.
     const QString handle = qvariant_cast<QDBusObjectPath>(reply.arguments().front()).path();
     if (handle != requestPath) {
@@ -90,11 +125,12 @@ PortalAnswer CallThroughPortalRequest(QDBusConnection bus, QDBusMessage call, QV
     if (!response.answer.answered) {
         QEventLoop loop;
         QObject::connect(&response, &PortalResponse::done, &loop, &QEventLoop::quit);
-        QTimer::singleShot(answerTimeoutMilliseconds, &loop, &QEventLoop::quit);
+        QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
         loop.exec();
     }
     listen(false);
     if (!response.answer.answered) {
+        response.answer.timedOut = true;
         response.answer.error = "答えがありません";
     }
     return response.answer;

@@ -458,10 +458,7 @@ bool WaylandScreen::CompositorDrawsFrames() const
 std::string WaylandScreen::CaptureProblem()
 {
     if (connection_->screencopy == nullptr) {
-        if (!portalOffered_) {
-            portalOffered_ = ScreenshotPortal::Offered();
-        }
-        if (*portalOffered_) {
+        if (portal_.Offered()) {
             return {};
         }
         return "このデスクトップは画面を読み取る方法 (wlr-screencopy、スクリーンショットのポータル) を "

@@ -34,8 +34,9 @@ public:
     // Whether the compositor draws its clients' window frames when they ask
     // (it offers xdg-decoration).
     bool CompositorDrawsFrames() const;
-    // Empty when the screen can be read; otherwise why it cannot. The first
-    // call needs the Qt application (it may ask the session bus for the portal).
+    // Empty when the screen can be read; otherwise why it cannot. Needs the
+    // Qt application where it asks the session bus for the portal, anew on
+    // each call.
     std::string CaptureProblem();
     // The rectangle that holds every output: the whole picture, its top left
     // at 0, 0. Throws PlatformError.
@@ -56,9 +57,7 @@ private:
     explicit WaylandScreen(std::unique_ptr<Connection> connection);
 
     std::unique_ptr<Connection> connection_;
-    // Whether the portal offers screenshots, once asked; asked only where the
-    // compositor lets no client read the screen.
-    std::optional<bool> portalOffered_;
+    // Asked only where the compositor lets no client read the screen.
     ScreenshotPortal portal_;
     // The outputs' pictures put together, where no one output is the picture.
     std::vector<uint32_t> pixels_;

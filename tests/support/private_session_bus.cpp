@@ -20,10 +20,19 @@ QByteArray BusConfiguration(const QString& socket, const QString& services)
 
 }  // namespace
 
-PrivateSessionBus::PrivateSessionBus() : previousAddress_(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
+PrivateSessionBus::PrivateSessionBus(const std::vector<Service>& services)
+    : previousAddress_(qgetenv("DBUS_SESSION_BUS_ADDRESS"))
 {
     if (!folder_.isValid() || !QDir(folder_.path()).mkdir("services")) {
         throw std::runtime_error("no folder for the session bus");
+    }
+    for (const Service& service : services) {
+        QFile file(folder_.filePath(QString::fromStdString("services/" + service.name + ".service")));
+        const QByteArray text =
+            QByteArray::fromStdString("[D-BUS Service]\nName=" + service.name + "\nExec=" + service.commandLine + "\n");
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush()) {
+            throw std::runtime_error("cannot write the service file of " + service.name);
+        }
     }
     QFile configuration(folder_.filePath("bus.conf"));
     const QByteArray text = BusConfiguration(folder_.filePath("bus"), folder_.filePath("services"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,7 +14,13 @@ namespace velmora::test_support {
 // every program it starts use it.
 class PrivateSessionBus {
 public:
-    PrivateSessionBus();
+    // A service of the test's own that the bus starts when a call names it.
+    struct Service {
+        std::string name;
+        std::string commandLine;
+    };
+
+    explicit PrivateSessionBus(const std::vector<Service>& services = {});
     ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
