@@ -17,7 +17,6 @@
 #include "app/session_platform.h"
 #include "app/single_instance.h"
 #include "platform/application_id.h"
-#include "platform/clipboard/qt_clipboard.h"
 #include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/posix/session_signals.h"
@@ -73,13 +72,12 @@ int main(int argc, char** argv)
 
     QtMessageBoxes shownBoxes;
     LoggedMessageBoxes messageBoxes(shownBoxes);
-    QtClipboard clipboard;
     const XdgMimeAssociations mimeAssociations;
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
     const AppServices services{messageBoxes,     platform->Sound(),     platform->Hotkeys(),
                                instance,         platform->Screen(),    platform->Attention(),
-                               clipboard,        mimeAssociations,      processLauncher,
+                               platform->SystemClipboard(), mimeAssociations, processLauncher,
                                applicationActivator, SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;

@@ -7,8 +7,12 @@
 
 namespace velmora {
 
+// clipboard.h brings Qt's headers, which must come before Xlib's where both are.
+class Clipboard;
+
 // The window system's services for the running session, whichever back end
-// provides them; chosen once at start (OpenSessionPlatform).
+// provides them; chosen once at start (OpenSessionPlatform), with what the
+// session offers.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -16,6 +20,8 @@ public:
     virtual ScreenCapture& Screen() = 0;
     virtual WindowAttention& Attention() = 0;
     virtual SystemSound& Sound() = 0;
+    // Needs the Qt application from the first copy on.
+    virtual Clipboard& SystemClipboard() = 0;
     // Made at the first call, which needs the Qt application: its event loops
     // (the main one, a dialog's, a message box's) deliver the presses.
     virtual HotkeyService& Hotkeys() = 0;

@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 
 #include "capture/capture_target.h"
 #include "platform/canberra/canberra_bell.h"
+#include "platform/clipboard/qt_clipboard.h"
+#include "platform/wayland/data_control_clipboard.h"
+#include "platform/wayland/focused_window_clipboard.h"
 #include "platform/wayland/global_shortcuts_portal.h"
 #include "platform/wayland/qt_window_frames.h"
 #include "platform/wayland/sway_windows.h"
@@ -66,6 +70,14 @@ std::unique_ptr<WindowInformation> CompositorWindows(WaylandScreen& screen)
     return std::make_unique<NoWindowInformation>();
 }
 
+// Whether the compositor takes the toolkit's copy: on its Wayland platform
+// while one of the program's windows has the keyboard focus. Its other
+// platforms (QT_QPA_PLATFORM may name one) keep rules of their own.
+bool ToolkitWindowFocused()
+{
+    return QGuiApplication::platformName() != "wayland" || QGuiApplication::focusWindow() != nullptr;
+}
+
 }  // namespace
 
 struct WaylandPlatform::Parts {
@@ -75,12 +87,23 @@ struct WaylandPlatform::Parts {
     WaylandSystemSound sound;
     GlobalShortcutsPortal hotkeys{CaptureShortcuts()};
     QtFramesLeftToCompositor frames;
+    std::unique_ptr<DataControlClipboard> dataControl = DataControlClipboard::Connect();
+    QtClipboard toolkitClipboard;
+    FocusedWindowClipboard focusedClipboard{toolkitClipboard, ToolkitWindowFocused};
 
     explicit Parts(std::unique_ptr<WaylandScreen> connected)
         : screen(std::move(connected)),
           capture(*screen, CompositorWindows(*screen)),
           frames(screen->CompositorDrawsFrames())
     {
+    }
+
+    Clipboard& ChosenClipboard()
+    {
+        if (dataControl) {
+            return *dataControl;
+        }
+        return focusedClipboard;
     }
 };
 
@@ -106,6 +129,11 @@ WindowAttention& WaylandPlatform::Attention()
 SystemSound& WaylandPlatform::Sound()
 {
     return parts_->sound;
+}
+
+Clipboard& WaylandPlatform::SystemClipboard()
+{
+    return parts_->ChosenClipboard();
 }
 
 HotkeyService& WaylandPlatform::Hotkeys()

@@ -10,7 +10,8 @@ namespace velmora {
 class WaylandPlatform : public Platform {
 public:
     // Connects to the session's compositor; reads the windows through sway's
-    // IPC where $SWAYSOCK names it. Needs no Qt application. Throws
+    // IPC where $SWAYSOCK names it; copies through data-control where the
+    // compositor offers it. Needs no Qt application. Throws
     // PlatformError when there is no compositor.
     static std::unique_ptr<WaylandPlatform> Open();
     ~WaylandPlatform() override;
@@ -20,6 +21,7 @@ public:
     ScreenCapture& Screen() override;
     WindowAttention& Attention() override;
     SystemSound& Sound() override;
+    Clipboard& SystemClipboard() override;
     HotkeyService& Hotkeys() override;
     void MainWindowShown() override;
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/clipboard/qt_clipboard.h"
 #include "platform/x11/x11_attention.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_hotkey_service.h"
@@ -43,6 +44,7 @@ struct X11Platform::Parts {
     X11ScreenCapture screen;
     X11WindowAttention attention;
     X11SystemSound sound;
+    QtClipboard clipboard;
     std::unique_ptr<X11HotkeyService> hotkeys;
 
     explicit Parts(std::unique_ptr<X11Connection> opened)
@@ -75,6 +77,11 @@ WindowAttention& X11Platform::Attention()
 SystemSound& X11Platform::Sound()
 {
     return parts_->sound;
+}
+
+Clipboard& X11Platform::SystemClipboard()
+{
+    return parts_->clipboard;
 }
 
 HotkeyService& X11Platform::Hotkeys()

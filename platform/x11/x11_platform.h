@@ -25,6 +25,7 @@ public:
     ScreenCapture& Screen() override;
     WindowAttention& Attention() override;
     SystemSound& Sound() override;
+    Clipboard& SystemClipboard() override;
     HotkeyService& Hotkeys() override;
 
 private:

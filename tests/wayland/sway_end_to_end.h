@@ -107,10 +107,10 @@ protected:
 
     // Starts the program and waits until its main window is on the screen and
     // stays unchanged.
-    void StartVelmora(const std::string& startupLines)
+    void StartVelmora(const std::string& startupLines, const std::string& settingLines = "")
     {
         std::ofstream(SettingsFile()) << startupLines << "[Setting]\nSaveFolder=" << Captures().string()
-                                      << "\nAfterPreview=0\n";
+                                      << "\nAfterPreview=0\n" << settingLines;
         home->GiveToUser(SettingsFile());
         // sway opens the window on the focused output, and a test before may
         // have left the focus on the second; the tests' frames are read where
