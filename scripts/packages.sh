@@ -3,9 +3,10 @@
 # Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
 # XTest, libcanberra (desktop sounds), GIO (XDG file associations), Qt's own
 # Japanese texts, the Wayland client library with its protocol descriptions and
-# code generator, pixman (turning and scaling the outputs' pictures), and Qt's
-# Wayland platform for the program's own window.
-VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins \
+# code generator, pixman (turning and scaling the outputs' pictures), Qt's
+# Wayland platform for the program's own window, and Qt's private platform
+# header that hands out that window's Wayland surface.
+VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins \
 libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
 shared-mime-info fonts-ipafont-gothic qt6-translations-l10n \
 libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev qt6-wayland"

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/wayland/sway_ipc.h"
 #include "platform/wayland/window_information.h"
 
 namespace velmora {
 
-// sway's IPC (the i3 framing: "i3-ipc", payload length, message type) on the
-// socket $SWAYSOCK names: the focused container from the layout tree. sway
-// does not tell where the pointer is.
+// sway's IPC on the socket $SWAYSOCK names: the focused container from the
+// layout tree. sway does not tell where the pointer is.
 class SwayWindows : public WindowInformation {
 public:
     explicit SwayWindows(std::string socketPath);
@@ -19,7 +19,7 @@ public:
     std::optional<ScreenRect> FocusedWindow() override;
 
 private:
-    std::string socketPath_;
+    SwayIpc ipc_;
 };
 
 // The rectangle of the focused window in a sway layout tree (GET_TREE's JSON),

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
-#include <QWidget>
 
 #include "capture/capture_target.h"
 #include "platform/canberra/canberra_bell.h"
@@ -15,10 +14,12 @@
 #include "platform/wayland/focused_window_clipboard.h"
 #include "platform/wayland/global_shortcuts_portal.h"
 #include "platform/wayland/qt_window_frames.h"
+#include "platform/wayland/sway_attention.h"
 #include "platform/wayland/sway_windows.h"
 #include "platform/wayland/wayland_screen.h"
 #include "platform/wayland/wayland_screen_capture.h"
 #include "platform/wayland/windows_on_screen.h"
+#include "platform/wayland/xdg_activation_attention.h"
 
 namespace velmora {
 namespace {
@@ -38,16 +39,6 @@ private:
     CanberraBell bell_;
 };
 
-// Nothing: Wayland lets no client mark its own window for attention in a way
-// the compositors show; the beeps tell that the capture happened.
-class WaylandWindowAttention : public WindowAttention {
-public:
-    void Demand(const QWidget&) override {}
-    void Withdraw(const QWidget&) override {}
-    // Through the compositor's activation protocol, which the toolkit speaks.
-    void Activate(QWidget& window) override { window.activateWindow(); }
-};
-
 // The captures, as the desktop's GlobalShortcuts portal is asked to bind them.
 std::vector<PortalShortcut> CaptureShortcuts()
 {
@@ -60,14 +51,28 @@ std::vector<PortalShortcut> CaptureShortcuts()
     return shortcuts;
 }
 
+// sway's IPC socket, where the session is sway's.
+const char* SwaySocket()
+{
+    const char* socket = std::getenv("SWAYSOCK");
+    return socket != nullptr && *socket != '\0' ? socket : nullptr;
+}
+
 // What the compositor tells of its windows, as the screen's picture shows them.
 std::unique_ptr<WindowInformation> CompositorWindows(WaylandScreen& screen)
 {
-    const char* swaySocket = std::getenv("SWAYSOCK");
-    if (swaySocket != nullptr && *swaySocket != '\0') {
-        return std::make_unique<WindowsOnScreen>(screen, std::make_unique<SwayWindows>(swaySocket));
+    if (const char* socket = SwaySocket()) {
+        return std::make_unique<WindowsOnScreen>(screen, std::make_unique<SwayWindows>(socket));
     }
     return std::make_unique<NoWindowInformation>();
+}
+
+std::unique_ptr<WindowAttention> CompositorAttention()
+{
+    if (const char* socket = SwaySocket()) {
+        return std::make_unique<SwayAttention>(socket);
+    }
+    return std::make_unique<XdgActivationAttention>();
 }
 
 // Whether the compositor takes the toolkit's copy: on its Wayland platform
@@ -83,7 +88,7 @@ bool ToolkitWindowFocused()
 struct WaylandPlatform::Parts {
     std::unique_ptr<WaylandScreen> screen;
     WaylandScreenCapture capture;
-    WaylandWindowAttention attention;
+    std::unique_ptr<WindowAttention> attention = CompositorAttention();
     WaylandSystemSound sound;
     GlobalShortcutsPortal hotkeys{CaptureShortcuts()};
     QtFramesLeftToCompositor frames;
@@ -123,7 +128,7 @@ ScreenCapture& WaylandPlatform::Screen()
 
 WindowAttention& WaylandPlatform::Attention()
 {
-    return parts_->attention;
+    return *parts_->attention;
 }
 
 SystemSound& WaylandPlatform::Sound()

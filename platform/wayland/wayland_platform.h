@@ -9,9 +9,9 @@ namespace velmora {
 // The Wayland back ends, on a compositor connection of their own.
 class WaylandPlatform : public Platform {
 public:
-    // Connects to the session's compositor; reads the windows through sway's
-    // IPC where $SWAYSOCK names it; copies through data-control where the
-    // compositor offers it. Needs no Qt application. Throws
+    // Connects to the session's compositor; reads and marks the windows
+    // through sway's IPC where $SWAYSOCK names it; copies through
+    // data-control where the compositor offers it. Needs no Qt application. Throws
     // PlatformError when there is no compositor.
     static std::unique_ptr<WaylandPlatform> Open();
     ~WaylandPlatform() override;

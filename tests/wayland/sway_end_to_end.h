@@ -107,7 +107,8 @@ protected:
 
     // Starts the program and waits until its main window is on the screen and
     // stays unchanged.
-    void StartVelmora(const std::string& startupLines, const std::string& settingLines = "")
+    void StartVelmora(const std::string& startupLines, const std::string& settingLines = "",
+                      const std::map<std::string, std::string>& extraEnvironment = {})
     {
         std::ofstream(SettingsFile()) << startupLines << "[Setting]\nSaveFolder=" << Captures().string()
                                       << "\nAfterPreview=0\n" << settingLines;
@@ -117,7 +118,9 @@ protected:
         // the first output's workspace is the layout's origin.
         ASSERT_EQ(session->Run("swaymsg", {"focus", "output", "HEADLESS-1"}), 0);
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-        session->Start(velmora, Program().string(), {}, ProgramEnvironment());
+        std::map<std::string, std::string> environment = ProgramEnvironment();
+        environment.insert(extraEnvironment.begin(), extraEnvironment.end());
+        session->Start(velmora, Program().string(), {}, environment);
         ASSERT_TRUE(WaitFor([&] { return !MainWindow().isEmpty(); })) << "the main window never showed";
         ASSERT_TRUE(SteadyScreen().has_value());
     }
