@@ -5,8 +5,9 @@
 # root, with no display and no input, the README's two commands:
 #   run    scripts/run.sh: builds the program and shows its demo, which must
 #          list its three saved captures
-#   test   scripts/test.sh: installs the test packages and runs every test,
-#          the display tests under openbox only
+#   test   scripts/test.sh: installs the test packages and runs every test
+#          (the display tests under the window managers that
+#          VELMORA_TEST_WINDOW_MANAGERS names, when it is set)
 #   package  scripts/package.sh builds the Debian package there; a second fresh
 #          root installs it and tries the installed program
 #          (scripts/install-check.sh)
@@ -175,12 +176,11 @@ check_run() {
     done
 }
 
-# The display tests under openbox only (VELMORA_TEST_WINDOW_MANAGERS, when set,
-# chooses others): this step shows that the set-up works on a fresh system,
-# and CI has run them under every window manager before. The second try and
-# the list of tests that needed it (scripts/ctest-run.sh) carry over.
+# VELMORA_TEST_WINDOW_MANAGERS carries over (CI runs the display tests here
+# under openbox only), as do the second try and the list of the tests that
+# needed it (scripts/ctest-run.sh).
 check_test() {
-    in_root "$root" env VELMORA_TEST_WINDOW_MANAGERS="${VELMORA_TEST_WINDOW_MANAGERS:-openbox}" \
+    in_root "$root" env VELMORA_TEST_WINDOW_MANAGERS="${VELMORA_TEST_WINDOW_MANAGERS:-}" \
         VELMORA_TEST_RETRY="${VELMORA_TEST_RETRY:-1}" VELMORA_TEST_RETRIED_FILE=/root/retried-tests scripts/test.sh
     if [ -n "${VELMORA_TEST_RETRIED_FILE:-}" ] && [ -f "$root/root/retried-tests" ]; then
         sed 's/^/fresh system, /' "$root/root/retried-tests" >>"$VELMORA_TEST_RETRIED_FILE"
@@ -202,7 +202,7 @@ check_package() {
 # name       function       what it shows
 steps=(
     "run        check_run      scripts/run.sh builds the program and shows the demo"
-    "test       check_test     scripts/test.sh installs what it needs and every test passes (display tests under openbox)"
+    "test       check_test     scripts/test.sh installs what it needs and every test passes"
     "package    check_package  scripts/package.sh builds the package; on another fresh system it installs, and the installed program shows its version and saves a capture"
 )
 
