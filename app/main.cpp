@@ -17,6 +17,7 @@
 #include "app/session_platform.h"
 #include "app/single_instance.h"
 #include "platform/application_id.h"
+#include "platform/dbus/bus_exit_order.h"
 #include "platform/dbus/qt_dbus_activator.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/posix/session_signals.h"
@@ -29,6 +30,9 @@
 int main(int argc, char** argv)
 {
     using namespace velmora;
+
+    // Before anything reaches the session bus.
+    MakeTheTypeRegistryOutliveTheBusThread();
 
     // Before any display connection, so that --help and --version need none.
     const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

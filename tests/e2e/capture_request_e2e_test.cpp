@@ -100,6 +100,19 @@ TEST_F(CaptureRequestEndToEnd, WithNoProgramOrARefusingOneTheRequestFails)
     EXPECT_EQ(refused.err, "velmora: Velmora がキャプチャを受け取りませんでした: not now\n");
 }
 
+// The toolkit's bus thread passes a failed call's error on while the request
+// is already ending; once that showed as a warning of the toolkit in about
+// one run of five, so the request is made often.
+TEST_F(CaptureRequestEndToEnd, AFailedRequestSaysWhyAndNothingElseEveryTime)
+{
+    constexpr int kRuns = 30;
+    for (int run = 0; run < kRuns; ++run) {
+        const FinishedRun nobody = RunToEnd(home, {"--capture", "full"});
+        ASSERT_EQ(nobody.err, "velmora: 起動中の Velmora が見つかりません。キャプチャするには先に Velmora を起動してください。\n")
+            << "run " << run;
+    }
+}
+
 TEST_F(CaptureRequestEndToEnd, ASecondStartBringsTheFirstToTheFrontAndEnds)
 {
     home.WriteSettings(home.Captures(), "AfterPreview=0\n");
