@@ -32,6 +32,17 @@ Window ParentOf(Display* display, Window window)
     return parent;
 }
 
+// The root's child that holds the window: its frame, or the window itself.
+Window TopLevelOf(Display* display, Window window)
+{
+    const Window root = DefaultRootWindow(display);
+    for (Window parent = ParentOf(display, window); parent != root && parent != None;
+         parent = ParentOf(display, window)) {
+        window = parent;
+    }
+    return window;
+}
+
 ScreenRect OuterRect(Display* display, Window window)
 {
     Window root = None;
@@ -212,9 +223,28 @@ XWindowId TestDisplay::CreateChild(XWindowId parent, ScreenPoint origin, int32_t
 
 void TestDisplay::DestroyWindow(XWindowId window)
 {
+    // The window manager's frame stays on the screen, empty, until the window
+    // manager has heard of the end: its unmapping or its end is waited for.
+    const Window frame = TopLevelOf(display_, window);
+    if (frame != window) {
+        XSelectInput(display_, frame, StructureNotifyMask);
+    }
     XDestroyWindow(display_, window);
     XSync(display_, False);
     std::erase(windows_, window);
+    if (frame == window) {
+        return;
+    }
+    XEvent event;
+    const bool frameGone = WaitUntil(
+        [&] {
+            return XCheckTypedWindowEvent(display_, frame, UnmapNotify, &event) ||
+                   XCheckTypedWindowEvent(display_, frame, DestroyNotify, &event);
+        },
+        std::chrono::seconds(10));
+    if (!frameGone) {
+        throw std::runtime_error("the window manager keeps the frame of a destroyed test window");
+    }
 }
 
 bool TestDisplay::Activate(XWindowId window)

@@ -44,6 +44,7 @@ public:
     // A child window at the position inside its parent, painted in the colour;
     // returns once the screen shows it.
     XWindowId CreateChild(XWindowId parent, ScreenPoint origin, int32_t width, int32_t height, uint32_t rgb);
+    // Returns once the window manager has taken the window's frame away.
     void DestroyWindow(XWindowId window);
     // Asks the window manager to activate the window; tells whether it became active.
     bool Activate(XWindowId window);
