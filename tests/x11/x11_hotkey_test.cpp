@@ -72,7 +72,12 @@ TEST_F(X11HotkeyTest, DefaultKeysDeliverTheirIds)
 
 struct Combination {
     const char* name;
-    KeyChord chord;
+    // The chord's parts rather than a KeyChord: GCC 12's optimiser warns
+    // falsely of a table's std::string members as maybe uninitialised.
+    const char* keysym;
+    bool alt;
+    bool control;
+    bool shift;
     XKeysym key;
     std::vector<XKeysym> modifierKeys;
 };
@@ -87,20 +92,21 @@ class X11HotkeyCombinationTest : public X11HotkeyTest, public ::testing::WithPar
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, X11HotkeyCombinationTest,
-    ::testing::Values(Combination{"CtrlF5", {.keysym = "F5", .control = true}, XK_F5, {XK_Control_L}},
-                      Combination{"ShiftA", {.keysym = "a", .shift = true}, XK_a, {XK_Shift_L}},
-                      Combination{"CtrlAltZ", {.keysym = "z", .alt = true, .control = true}, XK_z, {XK_Control_L, XK_Alt_L}},
-                      Combination{"AltEsc", {.keysym = "Escape", .alt = true}, XK_Escape, {XK_Alt_L}},
-                      Combination{"Digit7", {.keysym = "7"}, XK_7, {}},
-                      Combination{"Up", {.keysym = "Up"}, XK_Up, {}},
-                      Combination{"Enter", {.keysym = "Return"}, XK_Return, {}},
-                      Combination{"Delete", {.keysym = "Delete"}, XK_Delete, {}}),
+    ::testing::Values(Combination{"CtrlF5", "F5", false, true, false, XK_F5, {XK_Control_L}},
+                      Combination{"ShiftA", "a", false, false, true, XK_a, {XK_Shift_L}},
+                      Combination{"CtrlAltZ", "z", true, true, false, XK_z, {XK_Control_L, XK_Alt_L}},
+                      Combination{"AltEsc", "Escape", true, false, false, XK_Escape, {XK_Alt_L}},
+                      Combination{"Digit7", "7", false, false, false, XK_7, {}},
+                      Combination{"Up", "Up", false, false, false, XK_Up, {}},
+                      Combination{"Enter", "Return", false, false, false, XK_Return, {}},
+                      Combination{"Delete", "Delete", false, false, false, XK_Delete, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(X11HotkeyCombinationTest, OnlyTheExactCombinationIsDelivered)
 {
     const Combination& combination = GetParam();
-    ASSERT_TRUE(first->Bind(100, combination.chord));
+    ASSERT_TRUE(first->Bind(
+        100, {.keysym = combination.keysym, .alt = combination.alt, .control = combination.control, .shift = combination.shift}));
     ASSERT_TRUE(first->Bind(101, {.keysym = "Insert", .alt = true, .shift = true}));  // a sentinel
 
     if (!combination.modifierKeys.empty()) {
