@@ -107,6 +107,9 @@ TEST_F(SwayAnotherWindow, APasteReadSlowlyHoldsNothingUp)
     // this process reads none of its output until the end.
     QProcess slow;
     session->Start(slow, "wl-paste", {"--type", "image/bmp"});
+    // Its first bytes show that the paste has begun before the next capture
+    // takes the clipboard.
+    ASSERT_TRUE(slow.waitForReadyRead(10000));
 
     EXPECT_EQ(Capture("full", &err), 0) << err;
     EXPECT_FALSE(Saved("capt_002.BMP").isNull()) << "the next capture was saved meanwhile";
