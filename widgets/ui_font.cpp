@@ -32,7 +32,9 @@ QStringList FontFamilies()
 
 QFont UiFont(int pixelSize)
 {
-    static const QStringList families = FontFamilies();
+    // Asked on each call: a form makes only a few fonts, and the toolkit
+    // keeps the font database itself.
+    const QStringList families = FontFamilies();
     QFont font;
     font.setStyleHint(QFont::SansSerif);
     if (!families.isEmpty()) {

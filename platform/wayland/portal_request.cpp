@@ -11,13 +11,19 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QUuid>
 
 namespace velmora {
 namespace {
 
 const char kRequestInterface[] = "org.freedesktop.portal.Request";
 
-int lastToken = 0;
+// A token no other request of this connection has used: a random one keeps
+// no count between calls.
+QString NewRequestToken()
+{
+    return "velmora" + QUuid::createUuid().toString(QUuid::Id128);
+}
 
 }  // namespace
 
@@ -26,23 +32,29 @@ int lastToken = 0;
 class PortalResponse : public QObject {
     Q_OBJECT
 public:
-    PortalAnswer answer;
-    QString portal;  // the unique name of the portal's connection
+    // The unique name of the portal's connection, once its reply has told it.
+    void ExpectFrom(const QString& portal) { portal_ = portal; }
+    bool Answered() const { return answer_.answered; }
+    PortalAnswer Answer() const { return answer_; }
 
 public slots:
     void Response(uint code, const QVariantMap& results, const QDBusMessage& message)
     {
-        if (portal.isEmpty() || message.service() != portal) {
+        if (portal_.isEmpty() || message.service() != portal_) {
             return;
         }
-        answer.answered = true;
-        answer.code = code;
-        answer.results = results;
+        answer_.answered = true;
+        answer_.code = code;
+        answer_.results = results;
         emit done();
     }
 
 signals:
     void done();
+
+private:
+    PortalAnswer answer_;
+    QString portal_;
 };
 
 PortalPresence PortalPresenceOf(QDBusConnection bus, const QString& interface)
@@ -88,7 +100,7 @@ PortalAnswer CallThroughPortalRequest(QDBusConnection bus, QDBusMessage call, QV
     // and checked for its sender afterwards: a portal the bus starts for
     // this call owns its name only from the moment it answers, too late for
     // a match by that name.
-    const QString token = QString("velmora%1").arg(++lastToken);
+    const QString token = NewRequestToken();
     const QString sender = bus.baseService().mid(1).replace('.', '_');
     QString requestPath = QString("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
     PortalResponse response;
@@ -114,7 +126,7 @@ PortalAnswer CallThroughPortalRequest(QDBusConnection bus, QDBusMessage call, QV
         refused.error = QDBusError(reply).message();
         return refused;
     }
-    response.portal = reply.service();
+    response.ExpectFrom(reply.service());
     // Portals before version 0.9 choose the path themselves.
     const QString handle = qvariant_cast<QDBusObjectPath>(reply.arguments().front()).path();
     if (handle != requestPath) {
@@ -122,18 +134,19 @@ PortalAnswer CallThroughPortalRequest(QDBusConnection bus, QDBusMessage call, QV
         requestPath = handle;
         listen(true);
     }
-    if (!response.answer.answered) {
+    if (!response.Answered()) {
         QEventLoop loop;
         QObject::connect(&response, &PortalResponse::done, &loop, &QEventLoop::quit);
         QTimer::singleShot(deadline.remainingTime(), &loop, &QEventLoop::quit);
         loop.exec();
     }
     listen(false);
-    if (!response.answer.answered) {
-        response.answer.timedOut = true;
-        response.answer.error = "答えがありません";
+    PortalAnswer answer = response.Answer();
+    if (!answer.answered) {
+        answer.timedOut = true;
+        answer.error = "答えがありません";
     }
-    return response.answer;
+    return answer;
 }
 
 }  // namespace velmora
