@@ -47,9 +47,16 @@ QString ExpandHome(const QString& text)
     return text;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry)
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name)
 {
-    auto* label = new QLabel(text, parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* label = Named(new QLabel(text, parent), name);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
     return label;
@@ -97,13 +104,13 @@ void SelectDirectoryDialog::BuildDesign()
     setFont(UiFont());
     setFixedSize(424, 255);
 
-    lblDirectoryName = MakeLabel(this, "ディレクトリ名(&N):", {8, 6, 200, 14});
-    txtDirectoryName = new QLineEdit(this);
+    lblDirectoryName = MakeLabel(this, "lblDirectoryName", "ディレクトリ名(&N):", {8, 6, 200, 14});
+    txtDirectoryName = Named(new QLineEdit(this), "txtDirectoryName");
     txtDirectoryName->setGeometry(8, 21, 408, 20);
     lblDirectoryName->setBuddy(txtDirectoryName);
 
-    lblDirectories = MakeLabel(this, "ディレクトリ(&D):", {8, 48, 200, 14});
-    tvwDirectories = new QTreeWidget(this);
+    lblDirectories = MakeLabel(this, "lblDirectories", "ディレクトリ(&D):", {8, 48, 200, 14});
+    tvwDirectories = Named(new QTreeWidget(this), "tvwDirectories");
     tvwDirectories->setGeometry(8, 63, 200, 152);
     tvwDirectories->setHeaderHidden(true);
     tvwDirectories->setRootIsDecorated(false);
@@ -114,14 +121,14 @@ void SelectDirectoryDialog::BuildDesign()
     connect(tvwDirectories, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { OpenFolder(item->data(0, FolderPathRole).toString().toStdString()); });
 
-    lblFiles = MakeLabel(this, "ファイル(&F): (*.*)", {216, 48, 200, 14});
-    lstFiles = new QListWidget(this);
+    lblFiles = MakeLabel(this, "lblFiles", "ファイル(&F): (*.*)", {216, 48, 200, 14});
+    lstFiles = Named(new QListWidget(this), "lstFiles");
     lstFiles->setGeometry(216, 63, 200, 152);
     // For information only, greyed.
     lstFiles->setEnabled(false);
 
-    lblDrives = MakeLabel(this, "ドライブ(&R):", {8, 218, 200, 14});
-    cboDrives = new QComboBox(this);
+    lblDrives = MakeLabel(this, "lblDrives", "ドライブ(&R):", {8, 218, 200, 14});
+    cboDrives = Named(new QComboBox(this), "cboDrives");
     cboDrives->setGeometry(8, 232, 200, 20);
     for (const std::string& drive : drives_) {
         cboDrives->addItem(QString::fromStdString(drive));
@@ -129,10 +136,10 @@ void SelectDirectoryDialog::BuildDesign()
     lblDrives->setBuddy(cboDrives);
     connect(cboDrives, &QComboBox::activated, this, &SelectDirectoryDialog::ChooseDrive);
 
-    cmdOK = new BitButton("OK", std::nullopt, this);
+    cmdOK = Named(new BitButton("OK", std::nullopt, this), "cmdOK");
     cmdOK->setGeometry(256, 227, 75, 25);
     cmdOK->setDefault(true);
-    cmdCancel = new BitButton("キャンセル", std::nullopt, this);
+    cmdCancel = Named(new BitButton("キャンセル", std::nullopt, this), "cmdCancel");
     cmdCancel->setGeometry(341, 227, 75, 25);
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &SelectDirectoryDialog::accept);

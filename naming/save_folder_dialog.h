@@ -44,17 +44,6 @@ public:
     // the opened folder; empty for an empty box.
     std::string Directory() const;
 
-    QLabel* lblDirectoryName = nullptr;
-    QLineEdit* txtDirectoryName = nullptr;
-    QLabel* lblDirectories = nullptr;
-    QTreeWidget* tvwDirectories = nullptr;
-    QLabel* lblFiles = nullptr;
-    QListWidget* lstFiles = nullptr;
-    QLabel* lblDrives = nullptr;
-    QComboBox* cboDrives = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
 public slots:
     void accept() override;
 
@@ -68,6 +57,18 @@ private:
     void ChooseDrive(int index);
     // Its current folder, or its root when none was opened or it is gone.
     void OpenDrive(const std::string& drive);
+
+    // The design's controls, found by these names as objects too.
+    QLabel* lblDirectoryName = nullptr;
+    QLineEdit* txtDirectoryName = nullptr;
+    QLabel* lblDirectories = nullptr;
+    QTreeWidget* tvwDirectories = nullptr;
+    QLabel* lblFiles = nullptr;
+    QListWidget* lstFiles = nullptr;
+    QLabel* lblDrives = nullptr;
+    QComboBox* cboDrives = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
     DriveFolders& driveFolders_;
     std::vector<std::string> drives_;

@@ -21,8 +21,8 @@ TEST_F(FolderAndOpenCommandsTest, TheSaveFolderButtonPutsTheChosenFolderIntoTheW
     ASSERT_NE(Control<QLineEdit>(frmMain, "txtSaveFolder").text(), chosen.path());
     OnNextModal([&](QWidget& modal) {
         auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
-        chooser.txtDirectoryName->setText(chosen.path());
-        chooser.cmdOK->click();
+        Control<QLineEdit>(chooser, "txtDirectoryName").setText(chosen.path());
+        Control<QPushButton>(chooser, "cmdOK").click();
     });
 
     Control<QPushButton>(frmMain, "cmdSaveFolder").click();

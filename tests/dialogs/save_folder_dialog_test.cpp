@@ -19,6 +19,7 @@
 #include "naming/save_folder_dialog.h"
 #include "platform/platform_error.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/control.h"
 
 namespace velmora::test_support {
 namespace {
@@ -49,8 +50,8 @@ protected:
 
     void TypeAndConfirm(const std::string& text)
     {
-        dialog->txtDirectoryName->setText(QString::fromStdString(text));
-        dialog->cmdOK->click();
+        Control<QLineEdit>(*dialog, "txtDirectoryName").setText(QString::fromStdString(text));
+        Control<QPushButton>(*dialog, "cmdOK").click();
     }
 
     fs::path root;
@@ -67,15 +68,17 @@ TEST_F(SaveFolderDialogTest, OpensAtTheStartFolderInTheTreesForm)
     SelectDirectoryDialog& chooser = Dialog(root.string() + "/", true);
     EXPECT_EQ(chooser.windowTitle(), "ディレクトリの選択");
     EXPECT_EQ(chooser.size(), QSize(424, 255));
-    EXPECT_EQ(chooser.txtDirectoryName->text().toStdString(), root.string());
-    EXPECT_EQ(chooser.txtDirectoryName->selectedText(), chooser.txtDirectoryName->text());
-    EXPECT_EQ(chooser.tvwDirectories->currentItem()->text(0).toStdString(), root.filename().string());
-    ASSERT_EQ(chooser.tvwDirectories->currentItem()->childCount(), 1);
-    EXPECT_EQ(chooser.tvwDirectories->currentItem()->child(0)->text(0), "shots");
-    EXPECT_EQ(chooser.lstFiles->count(), 1);
-    EXPECT_FALSE(chooser.lstFiles->isEnabled());
+    const QLineEdit& name = Control<QLineEdit>(chooser, "txtDirectoryName");
+    EXPECT_EQ(name.text().toStdString(), root.string());
+    EXPECT_EQ(name.selectedText(), name.text());
+    const QTreeWidgetItem* opened = Control<QTreeWidget>(chooser, "tvwDirectories").currentItem();
+    EXPECT_EQ(opened->text(0).toStdString(), root.filename().string());
+    ASSERT_EQ(opened->childCount(), 1);
+    EXPECT_EQ(opened->child(0)->text(0), "shots");
+    EXPECT_EQ(Control<QListWidget>(chooser, "lstFiles").count(), 1);
+    EXPECT_FALSE(Control<QListWidget>(chooser, "lstFiles").isEnabled());
     // Unchanged and confirmed, the folder comes back without its trailing "/".
-    chooser.cmdOK->click();
+    Control<QPushButton>(chooser, "cmdOK").click();
     EXPECT_EQ(chooser.result(), QDialog::Accepted);
     EXPECT_EQ(chooser.Directory(), root.string());
     EXPECT_EQ(questions, 0);
@@ -84,9 +87,9 @@ TEST_F(SaveFolderDialogTest, OpensAtTheStartFolderInTheTreesForm)
 TEST_F(SaveFolderDialogTest, OpeningAFolderInTheTreeMovesThereAndMakesItCurrent)
 {
     SelectDirectoryDialog& chooser = Dialog(root.string(), true);
-    QTreeWidgetItem* shots = chooser.tvwDirectories->currentItem()->child(0);
-    emit chooser.tvwDirectories->itemActivated(shots, 0);
-    EXPECT_EQ(chooser.txtDirectoryName->text().toStdString(), (root / "shots").string());
+    QTreeWidgetItem* shots = Control<QTreeWidget>(chooser, "tvwDirectories").currentItem()->child(0);
+    emit Control<QTreeWidget>(chooser, "tvwDirectories").itemActivated(shots, 0);
+    EXPECT_EQ(Control<QLineEdit>(chooser, "txtDirectoryName").text().toStdString(), (root / "shots").string());
     EXPECT_EQ(QDir::currentPath().toStdString(), (root / "shots").string());
     EXPECT_EQ(chooser.OpenedFolder(), (root / "shots").string());
 }
@@ -144,7 +147,7 @@ TEST_F(SaveFolderDialogTest, NoKeepsTheDialogOpenWithTheTypedText)
     TypeAndConfirm((root / "new").string());
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(chooser.isVisible());
-    EXPECT_EQ(chooser.txtDirectoryName->text().toStdString(), (root / "new").string());
+    EXPECT_EQ(Control<QLineEdit>(chooser, "txtDirectoryName").text().toStdString(), (root / "new").string());
 }
 
 TEST_F(SaveFolderDialogTest, ADriveReturnsToTheFolderLastOpenedOnItInAnyDialogOverTheSameWindow)
@@ -161,15 +164,15 @@ TEST_F(SaveFolderDialogTest, ADriveReturnsToTheFolderLastOpenedOnItInAnyDialogOv
         std::string opened;
         OnNextModal([&](QWidget& modal) {
             auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
-            emit chooser.cboDrives->activated(driveIndex);
+            emit Control<QComboBox>(chooser, "cboDrives").activated(driveIndex);
             opened = chooser.OpenedFolder();
-            chooser.cmdCancel->click();
+            Control<QPushButton>(chooser, "cmdCancel").click();
         });
         EXPECT_EQ(ChooseSaveFolder(*other, &window), std::nullopt);
         return opened;
     };
     QWidget window;
-    OnNextModal([](QWidget& modal) { dynamic_cast<SelectDirectoryDialog&>(modal).cmdCancel->click(); });
+    OnNextModal([](QWidget& modal) { Control<QPushButton>(modal, "cmdCancel").click(); });
     ChooseSaveFolder((root / "shots").string(), &window);
 
     EXPECT_EQ(driveOpensAt(window), (root / "shots").string());
@@ -182,7 +185,7 @@ TEST_F(SaveFolderDialogTest, ChoosingCreatesTheFolderWithItsParents)
     const fs::path wanted = root / "a" / "b" / "c";
     OnNextModal([&](QWidget& modal) {
         auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
-        chooser.txtDirectoryName->setText(QString::fromStdString(wanted.string()));
+        Control<QLineEdit>(chooser, "txtDirectoryName").setText(QString::fromStdString(wanted.string()));
         // The real question, answered with its default button.
         OnNextModal([](QWidget& question) {
             auto& box = dynamic_cast<QMessageBox&>(question);
@@ -193,7 +196,7 @@ TEST_F(SaveFolderDialogTest, ChoosingCreatesTheFolderWithItsParents)
             EXPECT_EQ(box.escapeButton()->text(), "いいえ(&N)");
             box.defaultButton()->click();
         });
-        chooser.cmdOK->click();
+        Control<QPushButton>(chooser, "cmdOK").click();
     });
     const auto chosen = ChooseSaveFolder(root.string(), nullptr);
     ASSERT_TRUE(chosen.has_value());
@@ -207,8 +210,8 @@ TEST_F(SaveFolderDialogTest, FolderThatCannotBeMadeIsStillChosen)
     OnNextModal([&](QWidget& modal) {
         auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
         chooser.SetConfirmation([](QWidget&) { return true; });
-        chooser.txtDirectoryName->setText(QString::fromStdString(underAFile.string()));
-        chooser.cmdOK->click();
+        Control<QLineEdit>(chooser, "txtDirectoryName").setText(QString::fromStdString(underAFile.string()));
+        Control<QPushButton>(chooser, "cmdOK").click();
     });
     EXPECT_EQ(ChooseSaveFolder(root.string(), nullptr), underAFile.string());
     EXPECT_FALSE(fs::exists(underAFile));
@@ -216,7 +219,7 @@ TEST_F(SaveFolderDialogTest, FolderThatCannotBeMadeIsStillChosen)
 
 TEST_F(SaveFolderDialogTest, CancelChangesNothing)
 {
-    OnNextModal([](QWidget& modal) { dynamic_cast<SelectDirectoryDialog&>(modal).cmdCancel->click(); });
+    OnNextModal([](QWidget& modal) { Control<QPushButton>(modal, "cmdCancel").click(); });
     EXPECT_EQ(ChooseSaveFolder(root.string(), nullptr), std::nullopt);
 }
 
@@ -225,8 +228,8 @@ TEST_F(SaveFolderDialogTest, EmptyNameConfirmedIsAnError)
     OnNextModal([](QWidget& modal) {
         auto& chooser = dynamic_cast<SelectDirectoryDialog&>(modal);
         chooser.SetConfirmation([](QWidget&) { return true; });
-        chooser.txtDirectoryName->clear();
-        chooser.cmdOK->click();
+        Control<QLineEdit>(chooser, "txtDirectoryName").clear();
+        Control<QPushButton>(chooser, "cmdOK").click();
     });
     try {
         ChooseSaveFolder(root.string(), nullptr);
@@ -245,7 +248,7 @@ TEST_F(SaveFolderDialogTest, DrivesHoldTheRootAndTheHomeFolder)
     EXPECT_EQ(DriveOf(QDir::homePath().toStdString() + "/x", drives), QDir::homePath().toStdString());
     EXPECT_EQ(DriveOf("/usr", {"/", "/us"}), "/");
     SelectDirectoryDialog& chooser = Dialog(root.string(), true);
-    EXPECT_EQ(chooser.cboDrives->count(), static_cast<int>(drives.size()));
+    EXPECT_EQ(Control<QComboBox>(chooser, "cboDrives").count(), static_cast<int>(drives.size()));
 }
 
 }  // namespace
