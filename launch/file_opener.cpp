@@ -11,6 +11,8 @@ namespace {
 // Debian's name for the user's terminal emulator; every one it stands for
 // runs the program and arguments that follow "-e".
 const char* const kTerminalEmulator = "x-terminal-emulator";
+// The MIME type of folders, whose default application is the file manager.
+const char* const kFolderMimeType = "inode/directory";
 
 std::string LaunchFailureDetail(LaunchOutcome outcome, const std::string& executable)
 {
@@ -51,7 +53,16 @@ FileOpener::FileOpener(Collaborators collaborators) : collaborators_(collaborato
 
 bool FileOpener::Open(const std::string& path)
 {
-    const std::optional<ApplicationEntry> application = GetAssociatedApplication(collaborators_.mimeAssociations, path);
+    return OpenIn(GetAssociatedApplication(collaborators_.mimeAssociations, path), path);
+}
+
+bool FileOpener::OpenFolder(const std::string& folder)
+{
+    return OpenIn(collaborators_.mimeAssociations.DefaultApplicationFor(kFolderMimeType), folder);
+}
+
+bool FileOpener::OpenIn(const std::optional<ApplicationEntry>& application, const std::string& path)
+{
     const bool activatable = application && application->dbusActivatable && !application->id.empty();
     if (activatable && collaborators_.applicationActivator.Open(application->id, FileUri(path))) {
         return true;

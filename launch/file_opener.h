@@ -5,6 +5,7 @@
 #include "platform/mime_associations.h"
 #include "platform/process_launcher.h"
 
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -30,7 +31,12 @@ public:
     // failure's message box has been closed.
     bool Open(const std::string& path);
 
+    // Opens the folder as Open opens a file, in the default application of
+    // folders (inode/directory).
+    bool OpenFolder(const std::string& folder);
+
 private:
+    bool OpenIn(const std::optional<ApplicationEntry>& application, const std::string& path);
     void ShowPlainMessage(const std::string& text);
     void ShowStartFailure(const std::string& path, LaunchOutcome outcome, const std::string& executable);
 

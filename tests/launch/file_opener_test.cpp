@@ -118,6 +118,20 @@ TEST_F(FileOpenerTest, ReportsAFileWithoutApplicationAndStartsNothing)
     EXPECT_TRUE(activator.opened.empty());
 }
 
+TEST_F(FileOpenerTest, OpensAFolderInTheApplicationOfFoldersWhateverItsName)
+{
+    // A folder named like a picture is still a folder.
+    const std::string folder = "/home/u/shots.bmp";
+    EXPECT_FALSE(opener.OpenFolder(folder));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "'" + folder + "' に関連付けられたアプリケーションを取得できませんでした！");
+    EXPECT_TRUE(processes.requests.empty());
+
+    associations.SetCommand("inode/directory", "files --new-window %U");
+    EXPECT_TRUE(opener.OpenFolder(folder));
+    ExpectOneStart({"files", "--new-window", "file:///home/u/shots.bmp"}, ProgramFolder());
+}
+
 struct FailureCase {
     LaunchOutcome result;
     std::string detail;
