@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariantMap>
+
+namespace velmora::test_support {
+
+class NotificationServerObject;
+
+// A notification server (org.freedesktop.Notifications) of the test's own on
+// a session bus: it records each notification it is asked to show, answers
+// with the capabilities it is given, and plays the user choosing a button or
+// the notification going. It runs on a thread of its own, so that a caller
+// in the test's process that blocks until it answers is answered.
+class NotificationServer {
+public:
+    struct Notification {
+        QString appName;
+        uint replacesId = 0;
+        QString appIcon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int expireTimeout = 0;
+        // The id it was given.
+        uint id = 0;
+    };
+
+    // Owns the name on the bus at the address; ids start at 1.
+    NotificationServer(const std::string& busAddress, const QStringList& capabilities);
+    ~NotificationServer();
+    NotificationServer(const NotificationServer&) = delete;
+    NotificationServer& operator=(const NotificationServer&) = delete;
+
+    std::vector<Notification> Notifications() const;
+    // Not empty: every Notify is answered with this D-Bus error.
+    void RefuseWith(const QString& errorName);
+
+    // The signals a server sends when the user chooses a button, and when a notification goes.
+    bool InvokeAction(uint id, const QString& key) const;
+    bool Close(uint id, uint reason) const;
+
+private:
+    friend class NotificationServerObject;
+
+    QString connectionName_;
+    QThread thread_;
+    std::unique_ptr<NotificationServerObject> object_;
+    mutable std::mutex mutex_;
+    QStringList capabilities_;
+    QString refusal_;
+    std::vector<Notification> notifications_;
+};
+
+}  // namespace velmora::test_support
