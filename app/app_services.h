@@ -5,6 +5,7 @@
 #include "platform/application_activator.h"
 #include "platform/capture_requests.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_notifications.h"
 #include "platform/hotkey_service.h"
 #include "platform/message_boxes.h"
 #include "platform/mime_associations.h"
@@ -29,6 +30,7 @@ struct AppServices {
     const MimeAssociations& mimeAssociations;
     ProcessLauncher& processLauncher;
     ApplicationActivator& applicationActivator;
+    DesktopNotifications& desktopNotifications;
     // The settings file every batch of the store opens.
     std::string settingsFile;
 };

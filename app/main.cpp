@@ -19,6 +19,7 @@
 #include "platform/application_id.h"
 #include "platform/dbus/bus_exit_order.h"
 #include "platform/dbus/qt_dbus_activator.h"
+#include "platform/dbus/qt_dbus_notifications.h"
 #include "platform/posix/posix_process_launcher.h"
 #include "platform/posix/session_signals.h"
 #include "platform/qt/qt_message_boxes.h"
@@ -79,10 +80,11 @@ int main(int argc, char** argv)
     const XdgMimeAssociations mimeAssociations;
     PosixProcessLauncher processLauncher;
     QtDBusActivator applicationActivator;
+    QtDBusNotifications desktopNotifications;
     const AppServices services{messageBoxes,     platform->Sound(),     platform->Hotkeys(),
                                instance,         platform->Screen(),    platform->Attention(),
                                platform->SystemClipboard(), mimeAssociations, processLauncher,
-                               applicationActivator, SettingsFileLocation()};
+                               applicationActivator, desktopNotifications, SettingsFileLocation()};
 
     std::unique_ptr<TfrmMain> frmMain;
     try {

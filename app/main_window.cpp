@@ -109,7 +109,7 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
 {
     BuildDesign();
     capture_.emplace(CaptureServices{services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
-                                     *imgPreview, opener_});
+                                     *imgPreview, opener_, services_.desktopNotifications});
     ConnectHandlers();
     NamingFromDesign();
     BindHotkeys();
@@ -227,6 +227,7 @@ void TfrmMain::ShowSettings(const WindowSettings& stored)
     chkCopyClip->setChecked(stored.copyClip);
     chkAfterPreview->setChecked(stored.afterPreview);
     chkAfterOpen->setChecked(stored.afterOpen);
+    chkAfterNotify->setChecked(stored.afterNotify);
     // A depth without an item checks none, which captures at 24 bits.
     for (int position = 0; position < ColourDepthCount; ++position) {
         ColourDepthItem(position)->setChecked(position == stored.pixelFormat);
@@ -271,6 +272,7 @@ WindowSettings TfrmMain::SettingsFromControls()
             chkCopyClip->isChecked(),
             chkAfterPreview->isChecked(),
             chkAfterOpen->isChecked(),
+            chkAfterNotify->isChecked(),
             static_cast<int32_t>(CheckedColourDepth())};
 }
 
@@ -532,7 +534,8 @@ CaptureOptions TfrmMain::CaptureOptionsFromControls(CaptureTarget target)
             naming_.Next(),
             FileFormatAt(cboFileFormat->currentIndex()),
             CheckedColourDepth(),
-            {chkCopyClip->isChecked(), chkAfterPreview->isChecked(), chkAfterOpen->isChecked()}};
+            {chkCopyClip->isChecked(), chkAfterPreview->isChecked(), chkAfterOpen->isChecked(),
+             chkAfterNotify->isChecked()}};
 }
 
 QAction* TfrmMain::ColourDepthItem(int position) const

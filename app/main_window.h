@@ -114,6 +114,7 @@ private:
     QCheckBox* chkCopyClip = nullptr;
     QCheckBox* chkAfterPreview = nullptr;
     QCheckBox* chkAfterOpen = nullptr;
+    QCheckBox* chkAfterNotify = nullptr;
     BevelPanel* pnlPreview = nullptr;
     PreviewImage* imgPreview = nullptr;
     QWidget* Panel3 = nullptr;
@@ -170,7 +171,7 @@ private:
 
     // The stored settings into the controls, as the start reads them.
     void ShowSettings(const WindowSettings& stored);
-    // The ten values the close handler writes, as the controls hold them now.
+    // The eleven values the close handler writes, as the controls hold them now.
     WindowSettings SettingsFromControls();
     // Stores the values, telling a failure on standard error; false then.
     bool StoreTellingFailures(const WindowSettings& values, const std::string& consequence);

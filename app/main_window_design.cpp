@@ -192,7 +192,7 @@ void TfrmMain::BuildTopArea()
     MakeReadOnly(*txtSize, true);
 
     Panel2 = Named(new BevelPanel(BevelCut::Lowered, BevelCut::Raised, Panel1), "Panel2");
-    Panel2->setGeometry(344, 56, 217, 65);
+    Panel2->setGeometry(344, 46, 217, 83);
     chkCopyClip = Named(new QCheckBox("クリップボードへコピー", Panel2), "chkCopyClip");
     chkCopyClip->setGeometry(13, 6, 140, 17);
     SetHint(*chkCopyClip, "キャプチャしたデータをクリップボードへコピーします。");
@@ -202,6 +202,9 @@ void TfrmMain::BuildTopArea()
     chkAfterOpen = Named(new QCheckBox("キャプチャ後 開く", Panel2), "chkAfterOpen");
     chkAfterOpen->setGeometry(13, 42, 140, 17);
     SetHint(*chkAfterOpen, "キャプチャしたファイルを関連したアプリケーションで開きます。");
+    chkAfterNotify = Named(new QCheckBox("キャプチャ後 通知", Panel2), "chkAfterNotify");
+    chkAfterNotify->setGeometry(13, 60, 140, 17);
+    SetHint(*chkAfterNotify, "キャプチャしたファイルをデスクトップの通知で知らせます。");
 }
 
 void TfrmMain::BuildPreviewArea()
@@ -308,9 +311,9 @@ QFileDialog& TfrmMain::FileOpenDialog()
 
 void TfrmMain::SetTabOrder()
 {
-    QWidget* const order[] = {cmdSaveFolder, txtSaveFileHead, udSerNum,        cboFileFormat,
-                              chkCopyClip,   chkAfterPreview, chkAfterOpen,    cmdOpenLastFile,
-                              cmdOpenSelect, cmdOpenAll,      cmdEnd};
+    QWidget* const order[] = {cmdSaveFolder,   txtSaveFileHead, udSerNum,      cboFileFormat,
+                              chkCopyClip,     chkAfterPreview, chkAfterOpen,  chkAfterNotify,
+                              cmdOpenLastFile, cmdOpenSelect,   cmdOpenAll,    cmdEnd};
     for (size_t index = 1; index < std::size(order); ++index) {
         setTabOrder(order[index - 1], order[index]);
     }

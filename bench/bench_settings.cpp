@@ -38,7 +38,7 @@ private:
     std::filesystem::path folder_;
 };
 
-// The start's two read batches: the hotkeys, then the main window's ten values.
+// The start's two read batches: the hotkeys, then the main window's eleven values.
 void BM_StartReadsLargeSettings(benchmark::State& state)
 {
     const LargeSettingsFile file;
@@ -56,7 +56,8 @@ void BM_StartReadsLargeSettings(benchmark::State& state)
                                               &settings::FileType, &settings::PixelFormat}) {
             benchmark::DoNotOptimize(store.Read(*setting));
         }
-        for (const FlagSetting* setting : {&settings::CopyClip, &settings::AfterPreview, &settings::AfterOpen}) {
+        for (const FlagSetting* setting :
+             {&settings::CopyClip, &settings::AfterPreview, &settings::AfterOpen, &settings::AfterNotify}) {
             benchmark::DoNotOptimize(store.Read(*setting));
         }
         benchmark::DoNotOptimize(store.Read(settings::SaveFolder));
@@ -65,7 +66,7 @@ void BM_StartReadsLargeSettings(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file.Path())));
 }
 
-// The close's one write batch of ten values, synced to the disk.
+// The close's one write batch of eleven values, synced to the disk.
 void BM_CloseWritesLargeSettings(benchmark::State& state)
 {
     const LargeSettingsFile file;
@@ -81,6 +82,7 @@ void BM_CloseWritesLargeSettings(benchmark::State& state)
         store.Write(settings::CopyClip, false);
         store.Write(settings::AfterPreview, true);
         store.Write(settings::AfterOpen, false);
+        store.Write(settings::AfterNotify, false);
         store.Write(settings::PixelFormat, 0);
         store.Close();
     }

@@ -48,7 +48,10 @@ bool SavesScreenAsBmp(const CaptureOptions& options, const Screenshot& shot)
 
 }  // namespace
 
-CaptureCommand::CaptureCommand(const CaptureServices& services) : services_(services) {}
+CaptureCommand::CaptureCommand(const CaptureServices& services)
+    : services_(services), notifier_(services.notifications, services.opener)
+{
+}
 
 void CaptureCommand::MakeFirstCaptureReady()
 {
@@ -136,6 +139,11 @@ std::string CaptureCommand::RunAfterCaptureOptions(const SavedCapture& saved, co
         }
         if (after.open) {
             services_.opener.Open(saved.path);
+        }
+        if (after.notify) {
+            if (std::string failure = notifier_.Notify(saved); !failure.empty()) {
+                return failure;
+            }
         }
     } catch (const std::exception& error) {
         return UserMessageOf(error);

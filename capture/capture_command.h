@@ -4,6 +4,7 @@
 #include <string>
 
 #include "capture/bmp_file.h"
+#include "capture/capture_notifier.h"
 #include "capture/capture_options.h"
 #include "capture/capture_result.h"
 #include "capture/flash_notification.h"
@@ -11,6 +12,7 @@
 #include "capture/preview_display.h"
 #include "launch/file_opener.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_notifications.h"
 #include "platform/screen_capture.h"
 #include "platform/system_sound.h"
 
@@ -25,6 +27,8 @@ struct CaptureServices {
     PreviewDisplay& preview;
     // Opens the saved file in its application; reports its own failures.
     FileOpener& opener;
+    // The desktop's notifications, for the notification after a capture.
+    DesktopNotifications& notifications;
 };
 
 // Turns a press of a capture hotkey into a saved file and its after-capture
@@ -52,9 +56,11 @@ public:
     CaptureResult CaptureAndSave(const CaptureOptions& options);
 
     // Once the saved file's name counts as used: the after-capture options in
-    // their order (the clipboard copy, the preview, the open), then the
-    // closing beep and the caption flash, which goes on from the event loop.
-    // The message of a failing option, which stops the rest; empty when all ran.
+    // their order (the clipboard copy, the preview, the open, the desktop
+    // notification), then the closing beep and the caption flash, which goes
+    // on from the event loop. The message of a failing option, which stops the
+    // rest; empty when all ran. A notification that no server shows fails only
+    // the first time: later ones are left out quietly.
     std::string RunAfterCaptureOptions(const SavedCapture& saved, const AfterCaptureOptions& after);
 
 private:
@@ -67,6 +73,7 @@ private:
     CaptureServices services_;
     BmpWriter bmpWriter_;
     JpegWriter jpegWriter_;
+    CaptureNotifier notifier_;
 };
 
 }  // namespace velmora

@@ -24,6 +24,7 @@ struct AfterCaptureOptions {
     bool copyToClipboard = false;
     bool preview = false;
     bool open = false;
+    bool notify = false;
 };
 
 // One capture as the main window's controls ask for it at the press.

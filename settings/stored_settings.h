@@ -45,6 +45,7 @@ inline constexpr IntegerSetting FileType{"Setting", "FileType", 0};
 inline constexpr FlagSetting CopyClip{"Setting", "CopyClip", false};
 inline constexpr FlagSetting AfterPreview{"Setting", "AfterPreview", true};
 inline constexpr FlagSetting AfterOpen{"Setting", "AfterOpen", false};
+inline constexpr FlagSetting AfterNotify{"Setting", "AfterNotify", false};
 inline constexpr IntegerSetting PixelFormat{"Setting", "PixelFormat", 0};
 
 // The hotkeys: a virtual-key code and a modifier flag for each capture target.

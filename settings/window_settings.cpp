@@ -11,7 +11,8 @@ WindowSettings ReadWindowSettings(const std::string& settingsFile)
             store.Read(settings::SaveFolder),   store.Read(settings::FileHeader),
             store.Read(settings::FileSerNum),   store.Read(settings::FileType),
             store.Read(settings::CopyClip),     store.Read(settings::AfterPreview),
-            store.Read(settings::AfterOpen),    store.Read(settings::PixelFormat)};
+            store.Read(settings::AfterOpen),    store.Read(settings::AfterNotify),
+            store.Read(settings::PixelFormat)};
 }
 
 void WriteWindowSettings(const std::string& settingsFile, const WindowSettings& values)
@@ -26,6 +27,7 @@ void WriteWindowSettings(const std::string& settingsFile, const WindowSettings& 
     store.Write(settings::CopyClip, values.copyClip);
     store.Write(settings::AfterPreview, values.afterPreview);
     store.Write(settings::AfterOpen, values.afterOpen);
+    store.Write(settings::AfterNotify, values.afterNotify);
     store.Write(settings::PixelFormat, values.pixelFormat);
     store.Close();
 }

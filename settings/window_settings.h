@@ -19,16 +19,17 @@ struct WindowSettings {
     bool copyClip = false;
     bool afterPreview = false;
     bool afterOpen = false;
+    bool afterNotify = false;
     int32_t pixelFormat = 0;
 
     bool operator==(const WindowSettings&) const = default;
 };
 
-// The ten values in one batch of reads, each the setting's default where the
+// The eleven values in one batch of reads, each the setting's default where the
 // file does not hold it. Throws SettingsError.
 WindowSettings ReadWindowSettings(const std::string& settingsFile);
 
-// The ten values in one batch of writes, in the order above: all of them
+// The eleven values in one batch of writes, in the order above: all of them
 // reach the file together, or none. Throws SettingsError.
 void WriteWindowSettings(const std::string& settingsFile, const WindowSettings& values);
 

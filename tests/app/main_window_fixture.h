@@ -15,6 +15,7 @@
 #include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_capture_requests.h"
 #include "tests/fakes/fake_clipboard.h"
+#include "tests/fakes/fake_desktop_notifications.h"
 #include "tests/fakes/fake_hotkey_service.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_mime_associations.h"
@@ -53,10 +54,11 @@ protected:
     fakes::FakeMimeAssociations mimeAssociations;
     fakes::FakeProcessLauncher processLauncher;
     fakes::FakeApplicationActivator applicationActivator;
+    fakes::FakeDesktopNotifications notifications;
     // The settings file is set once the test has its folder.
     AppServices services{boxes,     sound,           hotkeys,         captureRequests,      screen,
                          attention, clipboard,       mimeAssociations, processLauncher, applicationActivator,
-                         {}};
+                         notifications, {}};
     std::unique_ptr<TfrmMain> window;
 
 private:

@@ -55,6 +55,7 @@ TEST_F(MainWindowStartTest, FirstStartShowsTheDefaults)
     EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkCopyClip").isChecked());
     EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkAfterPreview").isChecked());
     EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkAfterOpen").isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkAfterNotify").isChecked());
     EXPECT_EQ(CheckedDepthItem(frmMain), &Control<QAction>(frmMain, "mnuColor24"));
     EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "capt_001.BMP");
     EXPECT_EQ(Control<UpDown>(frmMain, "udNextFileNum").Position(), 1);
@@ -71,7 +72,7 @@ TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
 {
     WriteStore("[Startup]\nLeft=300\nTop=-40\n"
                "[Setting]\nSaveFolder=/srv/shots\nFileHeader=win\nFileSerNum=2\nFileType=1\n"
-               "CopyClip=7\nAfterPreview=0\nAfterOpen=-1\nPixelFormat=2\n");
+               "CopyClip=7\nAfterPreview=0\nAfterOpen=-1\nAfterNotify=-1\nPixelFormat=2\n");
     TfrmMain& frmMain = MakeWindow();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(frmMain.pos(), QPoint(300, -40));
@@ -81,6 +82,7 @@ TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
     EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkCopyClip").isChecked());
     EXPECT_FALSE(Control<QCheckBox>(frmMain, "chkAfterPreview").isChecked());
     EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkAfterOpen").isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkAfterNotify").isChecked());
     EXPECT_EQ(CheckedDepthItem(frmMain), &Control<QAction>(frmMain, "mnuColor8"));
     EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "win01.JPG");
     EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 202));
@@ -179,15 +181,15 @@ TEST_F(MainWindowStartTest, TabKeyVisitsTheDesignedControlsInOrder)
         }
         widget = widget->nextInFocusChain();
     } while (widget != &Control<QPushButton>(frmMain, "cmdSaveFolder"));
-    const std::vector<QString> expected = {"cmdSaveFolder",   "txtSaveFileHead", "udSerNum",   "cboFileFormat",
-                                           "chkCopyClip",     "chkAfterPreview", "chkAfterOpen", "cmdOpenLastFile",
-                                           "cmdOpenSelect",   "cmdOpenAll",      "cmdEnd"};
+    const std::vector<QString> expected = {"cmdSaveFolder",   "txtSaveFileHead", "udSerNum",     "cboFileFormat",
+                                           "chkCopyClip",     "chkAfterPreview", "chkAfterOpen", "chkAfterNotify",
+                                           "cmdOpenLastFile", "cmdOpenSelect",   "cmdOpenAll",   "cmdEnd"};
     EXPECT_EQ(visited, expected);
 }
 
 using MainWindowCloseTest = MainWindowTest;
 
-TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
+TEST_F(MainWindowCloseTest, WritesTheElevenValuesInOrder)
 {
     TfrmMain& frmMain = MakeWindow();
     Control<QLineEdit>(frmMain, "txtSaveFolder").setText("/home/u/caps");
@@ -196,6 +198,7 @@ TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
     Control<QComboBox>(frmMain, "cboFileFormat").setCurrentIndex(1);
     Control<QCheckBox>(frmMain, "chkCopyClip").setChecked(true);
     Control<QCheckBox>(frmMain, "chkAfterPreview").setChecked(false);
+    Control<QCheckBox>(frmMain, "chkAfterNotify").setChecked(true);
     Control<QAction>(frmMain, "mnuColor16").trigger();
     Control<QPushButton>(frmMain, "cmdEnd").click();
 
@@ -203,7 +206,7 @@ TEST_F(MainWindowCloseTest, WritesTheTenValuesInOrder)
         {"Startup/Left", "20"},           {"Startup/Top", "20"},          {"Setting/SaveFolder", "/home/u/caps"},
         {"Setting/FileHeader", "shot"},   {"Setting/FileSerNum", "2"},    {"Setting/FileType", "1"},
         {"Setting/CopyClip", "-1"},       {"Setting/AfterPreview", "0"},  {"Setting/AfterOpen", "0"},
-        {"Setting/PixelFormat", "1"}};
+        {"Setting/AfterNotify", "-1"},    {"Setting/PixelFormat", "1"}};
     EXPECT_EQ(StoredValues(), expected);
     EXPECT_FALSE(frmMain.isVisible());
 }
@@ -255,7 +258,7 @@ TEST_P(ClosePathTest, RunsTheCloseHandlerOnce)
     ShowWindow();
     GetParam().close(frmMain);
     ASSERT_TRUE(WaitUntil([&] { return !frmMain.isVisible(); }));
-    EXPECT_EQ(StoredValues().size(), 10u);
+    EXPECT_EQ(StoredValues().size(), 11u);
     // Nothing writes again once the window has closed.
     std::filesystem::remove(StoreFile());
     QApplication::processEvents();

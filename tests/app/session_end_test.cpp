@@ -77,7 +77,7 @@ TEST_F(SessionEndTest, TheEndWaitsForTheCaptureInProgressThenStoresOnceAndTakesN
 
     EXPECT_EQ(storedWhileCapturing, 3u);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(StoredValues().size(), 10u);
+    EXPECT_EQ(StoredValues().size(), 11u);
     EXPECT_EQ(StoredValue("Setting/FileHeader"), "shot_");
     EXPECT_TRUE(fs::exists(SaveFolder() / "capt_001.BMP"));
     EXPECT_EQ(screen.captures.size(), 1u);

@@ -37,7 +37,7 @@ TEST_P(TerminationSignalTest, EndsTheWindowWithTheSession)
     const SessionEvents events(frmMain, [this] { ++shown; });
     ASSERT_EQ(raise(GetParam()), 0);
     ASSERT_TRUE(WaitUntil([&] { return frmMain.Closed(); }));
-    EXPECT_EQ(StoredValues().size(), 10u);
+    EXPECT_EQ(StoredValues().size(), 11u);
     EXPECT_EQ(shown, 0);
 }
 

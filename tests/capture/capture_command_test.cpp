@@ -20,6 +20,7 @@
 #include "app/preview_image.h"
 #include "tests/fakes/fake_application_activator.h"
 #include "tests/fakes/fake_clipboard.h"
+#include "tests/fakes/fake_desktop_notifications.h"
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_process_launcher.h"
@@ -126,10 +127,11 @@ protected:
     fakes::FakeProcessLauncher processLauncher;
     fakes::FakeApplicationActivator applicationActivator;
     fakes::FakeMessageBoxes boxes;
+    fakes::FakeDesktopNotifications notifications;
     CaptionFlash flash{attention, mainWindow};
     PreviewImage preview;
     FileOpener opener{{mimeAssociations, processLauncher, applicationActivator, boxes}};
-    CaptureCommand command{{screen, sound, clipboard, flash, preview, opener}};
+    CaptureCommand command{{screen, sound, clipboard, flash, preview, opener, notifications}};
 
     // The options the window's controls would give.
     std::string folder;
@@ -246,9 +248,9 @@ TEST_F(CaptureCommandTest, AFailingAfterCaptureOptionStopsTheOnesAfterItWithItsM
         std::string message;
     };
     const Case cases[] = {
-        {"the clipboard held by another program", {true, true, true}, "クリップボードを開くことができません"},
+        {"the clipboard held by another program", {true, true, true, true}, "クリップボードを開くことができません"},
         // With no format the name ends in ".", which the preview has no reader for.
-        {"the preview refusing the file", {false, true, true}, "拡張子 . の画像形式は処理できません"},
+        {"the preview refusing the file", {false, true, true, true}, "拡張子 . の画像形式は処理できません"},
     };
     AssociateViewer();
     clipboard.heldElsewhere = true;
@@ -265,9 +267,25 @@ TEST_F(CaptureCommandTest, AFailingAfterCaptureOptionStopsTheOnesAfterItWithItsM
         EXPECT_EQ(command.RunAfterCaptureOptions(*result.saved, after), c.message);
         EXPECT_FALSE(Busy());
         EXPECT_TRUE(processLauncher.requests.empty()) << "nothing opened";
+        EXPECT_TRUE(notifications.shown.empty()) << "nothing notified";
         EXPECT_EQ(sound.beeps, 1) << "no closing beep";
         EXPECT_TRUE(Flashes().empty());
     }
+}
+
+TEST_F(CaptureCommandTest, ANotificationThatNoServerShowsFailsOnlyTheFirstCaptureWhoseFileStaysSaved)
+{
+    after.notify = true;
+    notifications.failure = "通知サーバーが応答しません";
+    const CaptureResult first = Capture(CaptureTarget::FullScreen);
+    EXPECT_EQ(first.failure,
+              "キャプチャ後の通知を表示できません: 通知サーバーが応答しません\nキャプチャしたファイルは保存されています");
+    EXPECT_EQ(sound.beeps, 1) << "no closing beep";
+    const CaptureResult second = Capture(CaptureTarget::FullScreen);
+    EXPECT_EQ(second.failure, "");
+    EXPECT_EQ(sound.beeps, 3);
+    EXPECT_EQ(SavedFile("capt_001.BMP").size(), 54u + 8 * 6 * 3);
+    EXPECT_EQ(SavedFile("capt_002.BMP").size(), 54u + 8 * 6 * 3);
 }
 
 TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)

@@ -410,7 +410,7 @@ TEST_F(VelmoraEndToEnd, ClosingTheWindowWritesTheSettings)
     ASSERT_TRUE(velmora->Close());
     const std::string text = home.SettingsText();
     for (const char* line : {"Left=", "Top=", "FileHeader=capt_", "FileSerNum=4", "FileType=0", "CopyClip=-1",
-                             "AfterPreview=0", "AfterOpen=0", "PixelFormat=0"}) {
+                             "AfterPreview=0", "AfterOpen=0", "AfterNotify=0", "PixelFormat=0"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
     EXPECT_EQ(text.find("KeyFullScreen"), std::string::npos);
@@ -434,30 +434,14 @@ TEST_F(VelmoraEndToEnd, HotkeysWorkWhileTheKeySettingsDialogIsOpen)
 TEST_F(VelmoraEndToEnd, OpenAfterCaptureStartsTheAssociatedApplicationWithThePath)
 {
     // A user's default application for BMP files that records what it was given.
-    const fs::path record = home.Root() / "opened";
-    const fs::path program = home.Root() / "viewer";
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string() << ".part'\n"
-                           << "mv '" << record.string() << ".part' '" << record.string() << "'\n";
-    fs::permissions(program, fs::perms::owner_all);
-    fs::create_directories(home.Root() / "data" / "applications");
-    std::ofstream(home.Root() / "data" / "applications" / "e2e-viewer.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" << program.string()
-        << " %f\nMimeType=image/bmp;\n";
-    std::ofstream(home.Root() / "data" / "applications" / "mimeinfo.cache")
-        << "[MIME Cache]\nimage/bmp=e2e-viewer.desktop;\n";
+    const fs::path record = home.AssociateRecordingViewer("image/bmp");
     home.WriteSettings(home.Captures(), "AfterPreview=0\nAfterOpen=-1\n");
-    std::ofstream(home.Root() / "config" / "mimeapps.list") << "[Default Applications]\nimage/bmp=e2e-viewer.desktop\n";
 
     StartWithWrittenSettings();
     display.TapKey(XK_Print);
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(record); }, std::chrono::seconds(10)))
         << "the viewer was not started; messages: " << home.Messages().size();
-    std::ifstream in(record);
-    std::string count, argument;
-    std::getline(in, count);
-    std::getline(in, argument);
-    EXPECT_EQ(count, "1");
-    EXPECT_EQ(argument, Capture(1).string());
+    EXPECT_EQ(VelmoraHome::RecordedStart(record), (std::vector<std::string>{"1", Capture(1).string()}));
     // The program ends cleanly: nothing it took from the associations is left unreleased.
     ASSERT_TRUE(velmora->Close());
     EXPECT_EQ(velmora->ExitCode(), 0);

@@ -141,6 +141,36 @@ std::string VelmoraHome::SettingsText() const
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+fs::path VelmoraHome::AssociateRecordingViewer(const std::string& mimeType) const
+{
+    const fs::path record = root_ / "opened";
+    const fs::path program = root_ / "viewer";
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string() << ".part'\n"
+                           << "mv '" << record.string() << ".part' '" << record.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+    fs::create_directories(root_ / "data" / "applications");
+    std::ofstream(root_ / "data" / "applications" / "e2e-viewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" << program.string() << " %f\nMimeType="
+        << mimeType << ";\n";
+    std::ofstream(root_ / "data" / "applications" / "mimeinfo.cache")
+        << "[MIME Cache]\n" << mimeType << "=e2e-viewer.desktop;\n";
+    std::ofstream(root_ / "config" / "mimeapps.list") << "[Default Applications]\n" << mimeType << "=e2e-viewer.desktop\n";
+    return record;
+}
+
+std::optional<std::vector<std::string>> VelmoraHome::RecordedStart(const fs::path& record)
+{
+    std::ifstream in(record);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 std::vector<std::string> VelmoraHome::Messages() const
 {
     std::ifstream in(MessageLog());

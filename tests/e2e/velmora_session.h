@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ public:
     std::string SettingsText() const;
     // The message boxes shown so far, one entry each: "caption|icon|text".
     std::vector<std::string> Messages() const;
+    // Makes a viewer the user's default application for files of the MIME
+    // type; once started it writes its argument count and first argument,
+    // one a line, to the file it gives.
+    std::filesystem::path AssociateRecordingViewer(const std::string& mimeType) const;
+    // What that viewer was started with, once it has been; nothing until then.
+    static std::optional<std::vector<std::string>> RecordedStart(const std::filesystem::path& record);
 
 private:
     std::filesystem::path root_;

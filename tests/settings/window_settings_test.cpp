@@ -13,18 +13,18 @@ using WindowSettingsTest = SettingsFolderTest;
 
 TEST_F(WindowSettingsTest, AFirstStartReadsEachSettingsDefault)
 {
-    const WindowSettings expected{20, 20, ProgramFolder(), "capt_", 3, 0, false, true, false, 0};
+    const WindowSettings expected{20, 20, ProgramFolder(), "capt_", 3, 0, false, true, false, false, 0};
     EXPECT_EQ(ReadWindowSettings(StoreFile()), expected);
 }
 
-TEST_F(WindowSettingsTest, TheTenValuesAreWrittenInTheClosesOrderAndReadBackAsWritten)
+TEST_F(WindowSettingsTest, TheElevenValuesAreWrittenInTheClosesOrderAndReadBackAsWritten)
 {
     WriteStoreFile("; mine\n[Setting]\nKeyFullScreen=123\n");
-    const WindowSettings written{-5, 70000, "/srv/shots/", " head ", 9, -1, true, false, true, 3};
+    const WindowSettings written{-5, 70000, "/srv/shots/", " head ", 9, -1, true, false, true, true, 3};
     WriteWindowSettings(StoreFile(), written);
     EXPECT_EQ(StoreFileText(), "; mine\n[Setting]\nKeyFullScreen=123\nSaveFolder=/srv/shots/\n"
                                "FileHeader=\" head \"\nFileSerNum=9\nFileType=-1\nCopyClip=-1\nAfterPreview=0\n"
-                               "AfterOpen=-1\nPixelFormat=3\n\n[Startup]\nLeft=-5\nTop=70000\n");
+                               "AfterOpen=-1\nAfterNotify=-1\nPixelFormat=3\n\n[Startup]\nLeft=-5\nTop=70000\n");
     EXPECT_EQ(ReadWindowSettings(StoreFile()), written);
 }
 
