@@ -27,6 +27,7 @@ public slots:
     QStringList GetCapabilities()
     {
         const std::lock_guard lock(server_.mutex_);
+        ++server_.capabilityAsks_;
         return server_.capabilities_;
     }
 
@@ -41,6 +42,10 @@ public slots:
         const uint id = replacesId != 0 ? replacesId : ++lastId_;
         server_.notifications_.push_back(
             {appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout, id});
+        if (server_.holding_) {
+            setDelayedReply(true);
+            server_.heldAnswers_.push_back(message().createReply(QVariant::fromValue(id)));
+        }
         return id;
     }
 
@@ -95,6 +100,33 @@ std::vector<NotificationServer::Notification> NotificationServer::Notifications(
 {
     const std::lock_guard lock(mutex_);
     return notifications_;
+}
+
+int NotificationServer::CapabilityAsks() const
+{
+    const std::lock_guard lock(mutex_);
+    return capabilityAsks_;
+}
+
+void NotificationServer::HoldNotifyAnswers()
+{
+    const std::lock_guard lock(mutex_);
+    holding_ = true;
+}
+
+void NotificationServer::ReleaseNotifyAnswers()
+{
+    std::vector<QDBusMessage> answers;
+    {
+        const std::lock_guard lock(mutex_);
+        holding_ = false;
+        answers.swap(heldAnswers_);
+    }
+    for (const QDBusMessage& answer : answers) {
+        if (!QDBusConnection(connectionName_).send(answer)) {
+            throw std::runtime_error("the notification server could not send a held answer");
+        }
+    }
 }
 
 void NotificationServer::RefuseWith(const QString& errorName)
