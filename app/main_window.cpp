@@ -109,7 +109,8 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
 {
     BuildDesign();
     capture_.emplace(CaptureServices{services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
-                                     *imgPreview, opener_, services_.desktopNotifications});
+                                     *imgPreview, opener_, services_.desktopNotifications,
+                                     [this](const std::string& message) { ShowError(services_.messageBoxes, message); }});
     ConnectHandlers();
     NamingFromDesign();
     BindHotkeys();

@@ -49,7 +49,7 @@ bool SavesScreenAsBmp(const CaptureOptions& options, const Screenshot& shot)
 }  // namespace
 
 CaptureCommand::CaptureCommand(const CaptureServices& services)
-    : services_(services), notifier_(services.notifications, services.opener)
+    : services_(services), notifier_(services.notifications, services.opener, services.showLateFailure)
 {
 }
 
@@ -141,9 +141,7 @@ std::string CaptureCommand::RunAfterCaptureOptions(const SavedCapture& saved, co
             services_.opener.Open(saved.path);
         }
         if (after.notify) {
-            if (std::string failure = notifier_.Notify(saved); !failure.empty()) {
-                return failure;
-            }
+            notifier_.Notify(saved);
         }
     } catch (const std::exception& error) {
         return UserMessageOf(error);

@@ -29,6 +29,9 @@ struct CaptureServices {
     FileOpener& opener;
     // The desktop's notifications, for the notification after a capture.
     DesktopNotifications& notifications;
+    // Shows the message of a failure that comes once the capture has
+    // returned: the notification's, when its server answers.
+    CaptureNotifier::FailureDisplay showLateFailure;
 };
 
 // Turns a press of a capture hotkey into a saved file and its after-capture
@@ -59,8 +62,10 @@ public:
     // their order (the clipboard copy, the preview, the open, the desktop
     // notification), then the closing beep and the caption flash, which goes
     // on from the event loop. The message of a failing option, which stops the
-    // rest; empty when all ran. A notification that no server shows fails only
-    // the first time: later ones are left out quietly.
+    // rest; empty when all ran. The notification is only handed over, so
+    // that the next press is captured at once however long the server takes:
+    // where no server shows it, showLateFailure tells so, the first time
+    // only; later ones are left out quietly.
     std::string RunAfterCaptureOptions(const SavedCapture& saved, const AfterCaptureOptions& after);
 
 private:

@@ -1,13 +1,11 @@
 #include "capture/capture_notifier.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "launch/exec_line.h"
-#include "platform/message_boxes.h"
 
 namespace velmora {
 namespace {
@@ -43,11 +41,14 @@ std::string Summary(int32_t captures)
 
 }  // namespace
 
-CaptureNotifier::CaptureNotifier(DesktopNotifications& notifications, FileOpener& opener)
-    : notifications_(notifications), opener_(opener)
+CaptureNotifier::CaptureNotifier(DesktopNotifications& notifications, FileOpener& opener,
+                                 FailureDisplay showFailure)
+    : notifications_(notifications), opener_(opener), showFailure_(std::move(showFailure))
 {
-    notifications_.SetHandlers({[this](uint32_t id, const std::string& key) { ActionInvoked(id, key); },
-                                [this](uint32_t id) { Closed(id); }});
+    notifications_.SetHandlers(
+        {[this](const std::vector<std::string>& capabilities) { CapabilitiesGiven(capabilities); },
+         [this](uint32_t id) { Shown(id); }, [this](const std::string& reason) { Failed(reason); },
+         [this](uint32_t id, const std::string& key) { ActionInvoked(id, key); }, [this](uint32_t id) { Closed(id); }});
 }
 
 CaptureNotifier::~CaptureNotifier()
@@ -55,29 +56,56 @@ CaptureNotifier::~CaptureNotifier()
     notifications_.SetHandlers({});
 }
 
-std::string CaptureNotifier::Notify(const SavedCapture& saved)
+void CaptureNotifier::Notify(const SavedCapture& saved)
 {
-    try {
-        const std::vector<std::string> capabilities = notifications_.Capabilities();
-        DesktopNotification notification{Summary(shownCaptures_ + 1),
-                                         Lists(capabilities, "body-markup") ? EscapedMarkup(saved.name) : saved.name,
-                                         FileUri(saved.path),
-                                         {}};
-        if (Lists(capabilities, "actions")) {
-            notification.actions = {{kOpenAction, "開く"}, {kOpenFolderAction, "フォルダを開く"}};
-        }
-        shownId_ = notifications_.Notify(notification, shownCaptures_ > 0 ? shownId_ : 0);
-        shownPath_ = saved.path;
-        ++shownCaptures_;
-        return {};
-    } catch (const std::exception& error) {
-        // A server started anew knows nothing of the last notification.
-        shownCaptures_ = 0;
-        if (std::exchange(failureTold_, true)) {
-            return {};
-        }
-        return "キャプチャ後の通知を表示できません: " + UserMessageOf(error) +
-               "\nキャプチャしたファイルは保存されています";
+    waiting_ = {waiting_.count + 1, saved.path, saved.name};
+    if (!calling_) {
+        Send();
+    }
+}
+
+void CaptureNotifier::Send()
+{
+    calling_ = true;
+    sent_ = std::exchange(waiting_, {});
+    notifications_.AskCapabilities();
+}
+
+void CaptureNotifier::CapabilitiesGiven(const std::vector<std::string>& capabilities)
+{
+    DesktopNotification notification{Summary(shownCaptures_ + sent_.count),
+                                     Lists(capabilities, "body-markup") ? EscapedMarkup(sent_.name) : sent_.name,
+                                     FileUri(sent_.path),
+                                     {}};
+    if (Lists(capabilities, "actions")) {
+        notification.actions = {{kOpenAction, "開く"}, {kOpenFolderAction, "フォルダを開く"}};
+    }
+    const uint32_t replacesId = shownCaptures_ > 0 ? shownId_ : 0;
+    shownCaptures_ += sent_.count;
+    notifications_.Notify(notification, replacesId);
+}
+
+void CaptureNotifier::Shown(uint32_t id)
+{
+    shownId_ = id;
+    shownPath_ = sent_.path;
+    calling_ = false;
+    if (waiting_.count > 0) {
+        Send();
+    }
+}
+
+void CaptureNotifier::Failed(const std::string& reason)
+{
+    calling_ = false;
+    // A server started anew knows nothing of the last notification.
+    shownCaptures_ = 0;
+    if (waiting_.count > 0) {
+        Send();
+    }
+    // Last: the message's box runs an event loop, in which more captures may come.
+    if (!std::exchange(failureTold_, true)) {
+        showFailure_("キャプチャ後の通知を表示できません: " + reason + "\nキャプチャしたファイルは保存されています");
     }
 }
 

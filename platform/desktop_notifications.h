@@ -30,10 +30,21 @@ struct DesktopNotification {
     bool operator==(const DesktopNotification&) const = default;
 };
 
-// The desktop's notification server (org.freedesktop.Notifications).
+// The desktop's notification server (org.freedesktop.Notifications). A call
+// only sends the request and returns: a server may take seconds to answer,
+// or never answer, and the capture that asked must not wait for it. The
+// answer, or why there is none, comes later to the handlers, from the event
+// loop and never inside the call; a caller that keeps one call waiting at a
+// time knows which call it answers.
 class DesktopNotifications {
 public:
     struct Handlers {
+        // The answer to AskCapabilities: what the server offers ("actions", "body-markup", ...).
+        std::function<void(const std::vector<std::string>& capabilities)> capabilitiesGiven;
+        // The answer to Notify: the id the notification is shown under.
+        std::function<void(uint32_t id)> shown;
+        // A call that got no answer: no server, none within the deadline, or a refusal.
+        std::function<void(const std::string& reason)> failed;
         // The user chose the action of that key on the notification of that id.
         std::function<void(uint32_t id, const std::string& key)> actionInvoked;
         // The notification of that id has gone: expired, dismissed or closed.
@@ -42,16 +53,15 @@ public:
 
     virtual ~DesktopNotifications() = default;
 
-    // What the server offers ("actions", "body-markup", ...). Throws
-    // PlatformError where there is no server or it does not answer.
-    virtual std::vector<std::string> Capabilities() = 0;
+    // Asks what the server offers.
+    virtual void AskCapabilities() = 0;
 
-    // Shows the notification in place of the one of `replacesId`, or as a new
-    // one for 0; gives the id it is shown under. Throws PlatformError where
-    // there is no server, it does not answer or it refuses.
-    virtual uint32_t Notify(const DesktopNotification& notification, uint32_t replacesId) = 0;
+    // Asks the server to show the notification in place of the one of
+    // `replacesId`, or as a new one for 0.
+    virtual void Notify(const DesktopNotification& notification, uint32_t replacesId) = 0;
 
-    // The server's signals go to these from the event loop, from now on.
+    // The answers and the server's signals go to these from now on; none
+    // after empty ones.
     virtual void SetHandlers(Handlers handlers) = 0;
 };
 

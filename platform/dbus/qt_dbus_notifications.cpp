@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QMetaObject>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -17,8 +19,8 @@ namespace {
 constexpr char kService[] = "org.freedesktop.Notifications";
 constexpr char kPath[] = "/org/freedesktop/Notifications";
 constexpr char kInterface[] = "org.freedesktop.Notifications";
-// Long enough for the bus to start a server on the first call; the window
-// waits this long only for a server that has hung.
+// Long enough for the bus to start a server on the first call; a server that
+// has hung is given up after it.
 constexpr int kCallTimeoutMilliseconds = 5000;
 // The server's own default for how long the notification stays.
 constexpr int kServerDefaultTimeout = -1;
@@ -49,22 +51,18 @@ QDBusConnection ConnectedBus()
     return bus;
 }
 
-// The server's answer to the call; throws PlatformError where there is none.
-QDBusMessage Call(const char* method, const QList<QVariant>& arguments)
+std::string Malformed(const char* method)
 {
-    QDBusConnection bus = ConnectedBus();
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMilliseconds);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-        throw PlatformError(Reason(QDBusError(reply)));
-    }
-    return reply;
+    return "通知サーバーの " + std::string(method) + " の応答が正しくありません";
 }
 
-[[noreturn]] void ThrowMalformed(const char* method)
+// The handler as it is now: one that a nested event loop replaces meanwhile stays whole while it runs.
+template <typename Handler, typename... Arguments>
+void Run(const Handler& current, const Arguments&... arguments)
 {
-    throw PlatformError("通知サーバーの " + std::string(method) + " の応答が正しくありません");
+    if (const Handler handler = current) {
+        handler(arguments...);
+    }
 }
 
 QString Text(const std::string& text)
@@ -74,9 +72,9 @@ QString Text(const std::string& text)
 
 }  // namespace
 
-void QtDBusNotifications::ListenForTheServersSignals()
+void QtDBusNotifications::ListenToTheServer()
 {
-    if (listening_) {
+    if (ownerWatcher_) {
         return;
     }
     // Signals from the server's name only: nobody else can choose an action.
@@ -88,25 +86,76 @@ void QtDBusNotifications::ListenForTheServersSignals()
         bus.disconnect(kService, kPath, kInterface, "ActionInvoked", this, actionSlot);
         throw PlatformError("通知サーバーの知らせを受け取れません: " + bus.lastError().message().toStdString());
     }
-    listening_ = true;
+    // Watched before the first question, so that no change of owner after its answer goes unseen.
+    ownerWatcher_.emplace(kService, bus, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(&*ownerWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                if (capabilities_ && capabilities_->owner != newOwner) {
+                    capabilities_.reset();
+                }
+            });
 }
 
-std::vector<std::string> QtDBusNotifications::Capabilities()
+void QtDBusNotifications::Call(const char* method, const QList<QVariant>& arguments,
+                               std::function<void(const QDBusMessage& reply)> answered)
 {
-    const QDBusMessage reply = Call("GetCapabilities", {});
-    if (reply.arguments().size() != 1 || reply.signature() != "as") {
-        ThrowMalformed("GetCapabilities");
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    call.setArguments(arguments);
+    QDBusPendingCallWatcher* watcher = nullptr;
+    try {
+        ListenToTheServer();
+        watcher = new QDBusPendingCallWatcher(ConnectedBus().asyncCall(call, kCallTimeoutMilliseconds), this);
+    } catch (const PlatformError& error) {
+        FailLater(error.what());
+        return;
     }
-    std::vector<std::string> capabilities;
-    for (const QString& capability : reply.arguments().front().toStringList()) {
-        capabilities.push_back(capability.toStdString());
-    }
-    return capabilities;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, answered = std::move(answered)] {
+                watcher->deleteLater();
+                const QDBusMessage reply = watcher->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage) {
+                    Fail(Reason(QDBusError(reply)));
+                    return;
+                }
+                answered(reply);
+            });
 }
 
-uint32_t QtDBusNotifications::Notify(const DesktopNotification& notification, uint32_t replacesId)
+void QtDBusNotifications::FailLater(const std::string& reason)
 {
-    ListenForTheServersSignals();
+    QMetaObject::invokeMethod(this, [this, reason] { Fail(reason); }, Qt::QueuedConnection);
+}
+
+void QtDBusNotifications::Fail(const std::string& reason) const
+{
+    Run(handlers_.failed, reason);
+}
+
+void QtDBusNotifications::AskCapabilities()
+{
+    if (capabilities_) {
+        QMetaObject::invokeMethod(
+            this, [this, capabilities = capabilities_->capabilities] { Run(handlers_.capabilitiesGiven, capabilities); },
+            Qt::QueuedConnection);
+        return;
+    }
+    Call("GetCapabilities", {}, [this](const QDBusMessage& reply) {
+        if (reply.arguments().size() != 1 || reply.signature() != "as") {
+            Fail(Malformed("GetCapabilities"));
+            return;
+        }
+        std::vector<std::string> capabilities;
+        for (const QString& capability : reply.arguments().front().toStringList()) {
+            capabilities.push_back(capability.toStdString());
+        }
+        // The answer's sender is the owner of the name that answered.
+        capabilities_ = OwnersCapabilities{reply.service(), capabilities};
+        Run(handlers_.capabilitiesGiven, capabilities);
+    });
+}
+
+void QtDBusNotifications::Notify(const DesktopNotification& notification, uint32_t replacesId)
+{
     QStringList actions;
     for (const NotificationAction& action : notification.actions) {
         actions << Text(action.key) << Text(action.label);
@@ -115,13 +164,16 @@ uint32_t QtDBusNotifications::Notify(const DesktopNotification& notification, ui
     if (!notification.imageUri.empty()) {
         hints.insert("image-path", Text(notification.imageUri));
     }
-    const QDBusMessage reply = Call("Notify", {QString("Velmora"), QVariant::fromValue(uint{replacesId}),
-                                               QString(VELMORA_APPLICATION_ID), Text(notification.summary),
-                                               Text(notification.body), actions, hints, kServerDefaultTimeout});
-    if (reply.arguments().size() != 1 || reply.signature() != "u") {
-        ThrowMalformed("Notify");
-    }
-    return reply.arguments().front().toUInt();
+    Call("Notify",
+         {QString("Velmora"), QVariant::fromValue(uint{replacesId}), QString(VELMORA_APPLICATION_ID),
+          Text(notification.summary), Text(notification.body), actions, hints, kServerDefaultTimeout},
+         [this](const QDBusMessage& reply) {
+             if (reply.arguments().size() != 1 || reply.signature() != "u") {
+                 Fail(Malformed("Notify"));
+                 return;
+             }
+             Run(handlers_.shown, uint32_t{reply.arguments().front().toUInt()});
+         });
 }
 
 void QtDBusNotifications::SetHandlers(Handlers handlers)
@@ -131,16 +183,12 @@ void QtDBusNotifications::SetHandlers(Handlers handlers)
 
 void QtDBusNotifications::ActionInvoked(uint id, const QString& key)
 {
-    if (handlers_.actionInvoked) {
-        handlers_.actionInvoked(id, key.toStdString());
-    }
+    Run(handlers_.actionInvoked, uint32_t{id}, key.toStdString());
 }
 
 void QtDBusNotifications::NotificationClosed(uint id, uint)
 {
-    if (handlers_.closed) {
-        handlers_.closed(id);
-    }
+    Run(handlers_.closed, uint32_t{id});
 }
 
 }  // namespace velmora

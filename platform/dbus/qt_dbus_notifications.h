@@ -1,5 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
 
@@ -8,15 +15,17 @@
 namespace velmora {
 
 // The notification server of the session bus, called as the program (its
-// name, its icon and its desktop entry, all the application id). Calls block
-// the thread until the server answers or a few seconds have passed. Needs the
-// Qt application from the first notification on, which starts the listening
-// for the server's signals.
+// name, its icon and its desktop entry, all the application id). Each call
+// is answered from the event loop once the server answers or a few seconds
+// have passed. The capabilities are asked once of each process that owns
+// the server's name: a server started anew is asked again. Needs the Qt
+// application from the first call on, which starts the listening for the
+// server's signals.
 class QtDBusNotifications : public QObject, public DesktopNotifications {
     Q_OBJECT
 public:
-    std::vector<std::string> Capabilities() override;
-    uint32_t Notify(const DesktopNotification& notification, uint32_t replacesId) override;
+    void AskCapabilities() override;
+    void Notify(const DesktopNotification& notification, uint32_t replacesId) override;
     void SetHandlers(Handlers handlers) override;
 
 private slots:
@@ -24,10 +33,23 @@ private slots:
     void NotificationClosed(uint id, uint reason);
 
 private:
-    void ListenForTheServersSignals();
+    // The capabilities as the name's owner of the time gave them.
+    struct OwnersCapabilities {
+        QString owner;
+        std::vector<std::string> capabilities;
+    };
+
+    void ListenToTheServer();
+    // Sends the call; its reply goes to `answered`, its failure to the failed handler.
+    void Call(const char* method, const QList<QVariant>& arguments,
+              std::function<void(const QDBusMessage& reply)> answered);
+    // From the event loop, so that no answer comes inside the call.
+    void FailLater(const std::string& reason);
+    void Fail(const std::string& reason) const;
 
     Handlers handlers_;
-    bool listening_ = false;
+    std::optional<QDBusServiceWatcher> ownerWatcher_;
+    std::optional<OwnersCapabilities> capabilities_;
 };
 
 }  // namespace velmora

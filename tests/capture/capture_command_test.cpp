@@ -131,7 +131,9 @@ protected:
     CaptionFlash flash{attention, mainWindow};
     PreviewImage preview;
     FileOpener opener{{mimeAssociations, processLauncher, applicationActivator, boxes}};
-    CaptureCommand command{{screen, sound, clipboard, flash, preview, opener, notifications}};
+    std::vector<std::string> lateFailures;
+    CaptureCommand command{{screen, sound, clipboard, flash, preview, opener, notifications,
+                            [this](const std::string& message) { lateFailures.push_back(message); }}};
 
     // The options the window's controls would give.
     std::string folder;
@@ -267,25 +269,33 @@ TEST_F(CaptureCommandTest, AFailingAfterCaptureOptionStopsTheOnesAfterItWithItsM
         EXPECT_EQ(command.RunAfterCaptureOptions(*result.saved, after), c.message);
         EXPECT_FALSE(Busy());
         EXPECT_TRUE(processLauncher.requests.empty()) << "nothing opened";
-        EXPECT_TRUE(notifications.shown.empty()) << "nothing notified";
+        EXPECT_EQ(notifications.capabilityAsks, 0) << "nothing notified";
         EXPECT_EQ(sound.beeps, 1) << "no closing beep";
         EXPECT_TRUE(Flashes().empty());
     }
 }
 
-TEST_F(CaptureCommandTest, ANotificationThatNoServerShowsFailsOnlyTheFirstCaptureWhoseFileStaysSaved)
+TEST_F(CaptureCommandTest, TheNotificationIsHandedOverAndAServerThatFailsIsToldLaterOnlyOnce)
 {
     after.notify = true;
     notifications.failure = "通知サーバーが応答しません";
-    const CaptureResult first = Capture(CaptureTarget::FullScreen);
-    EXPECT_EQ(first.failure,
-              "キャプチャ後の通知を表示できません: 通知サーバーが応答しません\nキャプチャしたファイルは保存されています");
-    EXPECT_EQ(sound.beeps, 1) << "no closing beep";
-    const CaptureResult second = Capture(CaptureTarget::FullScreen);
-    EXPECT_EQ(second.failure, "");
-    EXPECT_EQ(sound.beeps, 3);
-    EXPECT_EQ(SavedFile("capt_001.BMP").size(), 54u + 8 * 6 * 3);
+    EXPECT_EQ(Capture(CaptureTarget::FullScreen).failure, "");
+    EXPECT_EQ(sound.beeps, 2) << "the capture ends without the server's answer";
+    EXPECT_FALSE(Busy());
+    // The next press comes before the server has answered the first.
+    EXPECT_EQ(Capture(CaptureTarget::FullScreen).failure, "");
     EXPECT_EQ(SavedFile("capt_002.BMP").size(), 54u + 8 * 6 * 3);
+    EXPECT_TRUE(lateFailures.empty());
+
+    notifications.AnswerAll();
+    const std::vector<std::string> told{
+        "キャプチャ後の通知を表示できません: 通知サーバーが応答しません\nキャプチャしたファイルは保存されています"};
+    EXPECT_EQ(lateFailures, told);
+    EXPECT_EQ(Capture(CaptureTarget::FullScreen).failure, "");
+    notifications.AnswerAll();
+    EXPECT_EQ(lateFailures, told);
+    EXPECT_EQ(sound.beeps, 6);
+    EXPECT_EQ(SavedFile("capt_001.BMP").size(), 54u + 8 * 6 * 3);
 }
 
 TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)

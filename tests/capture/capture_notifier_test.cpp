@@ -42,19 +42,27 @@ protected:
         return started;
     }
 
+    // Shows the capture and has the server answer at once.
+    void NotifyAnswered(int32_t number)
+    {
+        notifier.Notify(Saved(number));
+        notifications.AnswerAll();
+    }
+
     fakes::FakeDesktopNotifications notifications;
     fakes::FakeMimeAssociations associations;
     fakes::FakeProcessLauncher processes;
     fakes::FakeApplicationActivator activator;
     fakes::FakeMessageBoxes boxes;
     FileOpener opener{{associations, processes, activator, boxes}};
-    CaptureNotifier notifier{notifications, opener};
+    std::vector<std::string> told;
+    CaptureNotifier notifier{notifications, opener, [this](const std::string& message) { told.push_back(message); }};
 };
 
 TEST_F(CaptureNotifierTest, ABurstUpdatesOneNotificationUntilItHasGone)
 {
     for (int32_t number = 1; number <= 3; ++number) {
-        EXPECT_EQ(notifier.Notify(Saved(number)), "");
+        NotifyAnswered(number);
     }
     ASSERT_EQ(notifications.shown.size(), 3u);
     EXPECT_EQ(notifications.shown[0].replacesId, 0u);
@@ -69,22 +77,52 @@ TEST_F(CaptureNotifierTest, ABurstUpdatesOneNotificationUntilItHasGone)
 
     // Another notification going changes nothing; this one going starts the next anew.
     notifications.handlers.closed(7);
-    EXPECT_EQ(notifier.Notify(Saved(4)), "");
+    NotifyAnswered(4);
     EXPECT_EQ(notifications.shown.back().replacesId, 1u);
     notifications.handlers.closed(1);
-    EXPECT_EQ(notifier.Notify(Saved(5)), "");
+    NotifyAnswered(5);
     EXPECT_EQ(notifications.shown.back().replacesId, 0u);
     EXPECT_EQ(notifications.shown.back().notification.summary, "キャプチャを保存しました");
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(CaptureNotifierTest, CapturesWhileTheServerHasNotAnsweredGoOutAsOneUpdateWithTheIdItGives)
+{
+    notifier.Notify(Saved(1));
+    notifications.AnswerNext();
+    ASSERT_EQ(notifications.shown.size(), 1u) << "the first notification waits for its id";
+    notifier.Notify(Saved(2));
+    notifier.Notify(Saved(3));
+    EXPECT_EQ(notifications.shown.size(), 1u) << "nothing more is sent before the answer";
+    EXPECT_EQ(notifications.Unanswered(), 1u);
+
+    notifications.AnswerAll();
+    ASSERT_EQ(notifications.shown.size(), 2u);
+    EXPECT_EQ(notifications.shown[1].replacesId, 1u);
+    EXPECT_EQ(notifications.shown[1].notification.summary, "キャプチャを保存しました (3 件)");
+    EXPECT_EQ(notifications.shown[1].notification.body, "capt_003.BMP");
+    notifications.handlers.actionInvoked(1, "open");
+    ASSERT_EQ(processes.requests.size(), 1u);
+    EXPECT_EQ(processes.requests[0].arguments, (Arguments{"viewer", "/home/u/my shots/capt_003.BMP"}));
+
+    // One that comes while the server is still asked for its capabilities waits too.
+    notifier.Notify(Saved(4));
+    notifier.Notify(Saved(5));
+    notifications.AnswerAll();
+    ASSERT_EQ(notifications.shown.size(), 4u);
+    EXPECT_EQ(notifications.shown[3].replacesId, 1u);
+    EXPECT_EQ(notifications.shown[3].notification.summary, "キャプチャを保存しました (5 件)");
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(CaptureNotifierTest, TheButtonsComeOnlyWhereTheServerListsActionsAndOpenTheLatestFileOrItsFolder)
 {
     notifications.capabilities = {"body", "persistence"};
-    EXPECT_EQ(notifier.Notify(Saved(1)), "");
+    NotifyAnswered(1);
     EXPECT_TRUE(notifications.shown.back().notification.actions.empty());
 
     notifications.capabilities = {"actions"};
-    EXPECT_EQ(notifier.Notify(Saved(2)), "");
+    NotifyAnswered(2);
     EXPECT_EQ(notifications.shown.back().notification.actions, kBothActions);
 
     // An earlier notification's buttons and keys of nobody's open nothing.
@@ -108,29 +146,39 @@ TEST_F(CaptureNotifierTest, AServerThatReadsMarkupGetsTheNameEscaped)
 {
     const SavedCapture saved{"/s/a&b<c>_001.BMP", "a&b<c>_001.BMP", 1, std::nullopt};
     notifications.capabilities = {"body", "body-markup"};
-    EXPECT_EQ(notifier.Notify(saved), "");
+    notifier.Notify(saved);
+    notifications.AnswerAll();
     EXPECT_EQ(notifications.shown.back().notification.body, "a&amp;b&lt;c&gt;_001.BMP");
     notifications.capabilities = {"body"};
-    EXPECT_EQ(notifier.Notify(saved), "");
+    notifier.Notify(saved);
+    notifications.AnswerAll();
     EXPECT_EQ(notifications.shown.back().notification.body, "a&b<c>_001.BMP");
 }
 
 TEST_F(CaptureNotifierTest, AMissingServerIsToldOnceAndTheNextNotificationIsANewOne)
 {
-    EXPECT_EQ(notifier.Notify(Saved(1)), "");
+    const std::string message =
+        "キャプチャ後の通知を表示できません: 通知サーバーが応答しません\nキャプチャしたファイルは保存されています";
+    NotifyAnswered(1);
+    notifier.Notify(Saved(2));
+    notifications.AnswerNext();
+    // The server gives up on the update, with one more capture waiting.
+    notifier.Notify(Saved(3));
     notifications.failure = "通知サーバーが応答しません";
-    EXPECT_EQ(notifier.Notify(Saved(2)),
-              "キャプチャ後の通知を表示できません: 通知サーバーが応答しません\nキャプチャしたファイルは保存されています");
-    EXPECT_EQ(notifier.Notify(Saved(3)), "");
-    EXPECT_EQ(notifier.Notify(Saved(4)), "");
+    EXPECT_TRUE(told.empty()) << "nothing is told before the answer";
+    notifications.AnswerAll();
+    EXPECT_EQ(told, std::vector<std::string>{message});
+    NotifyAnswered(4);
+    EXPECT_EQ(told, std::vector<std::string>{message});
 
     // A server started anew knows nothing of the notification before.
     notifications.failure.clear();
-    EXPECT_EQ(notifier.Notify(Saved(5)), "");
-    ASSERT_EQ(notifications.shown.size(), 2u);
+    NotifyAnswered(5);
+    ASSERT_EQ(notifications.shown.size(), 3u);
     EXPECT_EQ(notifications.shown.back().replacesId, 0u);
     EXPECT_EQ(notifications.shown.back().notification.body, "capt_005.BMP");
     EXPECT_EQ(notifications.shown.back().notification.summary, "キャプチャを保存しました");
+    EXPECT_EQ(told.size(), 1u);
 }
 
 }  // namespace

@@ -66,6 +66,47 @@ TEST_F(NotificationEndToEnd, ACaptureShowsOneNotificationWhoseOpenButtonOpensThe
     EXPECT_TRUE(home.Messages().empty());
 }
 
+TEST_F(NotificationEndToEnd, APressWhileTheServerHasNotAnsweredIsCapturedAtOnceAndUpdatesTheSameNotification)
+{
+    NotificationServer server(bus.Address(), {"body"});
+    server.HoldNotifyAnswers();
+    Start();
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(WaitUntil([&] { return server.Notifications().size() == 1; }, std::chrono::seconds(10)));
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(WaitForFile(home.Captures() / "capt_002.BMP", ScreenBmpSize()));
+    EXPECT_EQ(server.Notifications().size(), 1u) << "the update waits for the id of the first";
+
+    server.ReleaseNotifyAnswers();
+    ASSERT_TRUE(WaitUntil([&] { return server.Notifications().size() == 2; }, std::chrono::seconds(10)));
+    const std::vector<NotificationServer::Notification> shown = server.Notifications();
+    EXPECT_EQ(shown[1].replacesId, shown[0].id);
+    EXPECT_EQ(shown[1].summary, "キャプチャを保存しました (2 件)");
+    EXPECT_EQ(shown[1].body, "capt_002.BMP");
+    EXPECT_TRUE(home.Messages().empty());
+}
+
+TEST_F(NotificationEndToEnd, AServerThatNeverAnswersHoldsUpNoCaptureAndIsToldOnceAfterTheDeadline)
+{
+    NotificationServer server(bus.Address(), {"body"});
+    server.HoldNotifyAnswers();
+    Start();
+    for (const char* name : {"capt_001.BMP", "capt_002.BMP", "capt_003.BMP"}) {
+        display.TapKey(XK_Print);
+        ASSERT_TRUE(WaitForFile(home.Captures() / name, ScreenBmpSize()));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !home.Messages().empty(); }));
+    const std::vector<std::string> told{
+        "Velmora|error|キャプチャ後の通知を表示できません: 通知サーバーが応答しません\n"
+        "キャプチャしたファイルは保存されています."};
+    EXPECT_EQ(home.Messages(), told);
+
+    // The message's box does not hold up the next press either.
+    display.TapKey(XK_Print);
+    ASSERT_TRUE(WaitForFile(home.Captures() / "capt_004.BMP", ScreenBmpSize()));
+    EXPECT_EQ(home.Messages(), told);
+}
+
 TEST_F(NotificationEndToEnd, WithoutANotificationServerTheCaptureIsSavedAndTheUserTold)
 {
     Start();

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/desktop_notifications.h"
-#include "platform/platform_error.h"
 
 namespace velmora::fakes {
 
-// A notification server that records what it is asked to show and gives new
-// ids from 1; the test plays the user through the handlers it was given.
+// A notification server that records what it is asked to show and answers
+// only when the test says so, in the order it was asked, giving new ids from
+// 1; the test plays the user through the handlers it was given.
 class FakeDesktopNotifications : public DesktopNotifications {
 public:
     struct Shown {
@@ -19,35 +21,59 @@ public:
         uint32_t replacesId;
     };
 
+    // What the answers give, as they stand when the answer is given.
     std::vector<std::string> capabilities{"actions", "body"};
-    // Not empty: every call fails with this reason, as without a server.
+    // Not empty: every answer is this failure instead, as without a server.
     std::string failure;
+    // What it was asked to show, answered or not.
     std::vector<Shown> shown;
+    int32_t capabilityAsks = 0;
     Handlers handlers;
 
-    std::vector<std::string> Capabilities() override
+    void AskCapabilities() override
     {
-        FailWhenAsked();
-        return capabilities;
+        ++capabilityAsks;
+        unanswered_.push_back([this] { Answer(handlers.capabilitiesGiven, capabilities); });
     }
 
-    uint32_t Notify(const DesktopNotification& notification, uint32_t replacesId) override
+    void Notify(const DesktopNotification& notification, uint32_t replacesId) override
     {
-        FailWhenAsked();
         shown.push_back({notification, replacesId});
-        return replacesId != 0 ? replacesId : nextId_++;
+        unanswered_.push_back([this, replacesId] { Answer(handlers.shown, replacesId != 0 ? replacesId : nextId_++); });
     }
 
     void SetHandlers(Handlers given) override { handlers = std::move(given); }
 
-private:
-    void FailWhenAsked() const
+    size_t Unanswered() const { return unanswered_.size(); }
+
+    // Answers the first call not answered yet.
+    void AnswerNext()
     {
-        if (!failure.empty()) {
-            throw PlatformError(failure);
+        const std::function<void()> answer = std::move(unanswered_.front());
+        unanswered_.pop_front();
+        answer();
+    }
+
+    // Answers the calls asked so far and those that their answers bring, as a prompt server would.
+    void AnswerAll()
+    {
+        while (!unanswered_.empty()) {
+            AnswerNext();
         }
     }
 
+private:
+    template <typename Handler, typename Value>
+    void Answer(const Handler& handler, const Value& value)
+    {
+        if (!failure.empty()) {
+            handlers.failed(failure);
+        } else {
+            handler(value);
+        }
+    }
+
+    std::deque<std::function<void()>> unanswered_;
     uint32_t nextId_ = 1;
 };
 
