@@ -40,8 +40,11 @@ TEST_F(DesktopEntryTest, NamesTheProgramItsIconAndItsWindowClass)
     EXPECT_EQ(keys["Type"], "Application");
     EXPECT_EQ(keys["Name"], "Velmora");
     EXPECT_FALSE(keys["Name[ja]"].isEmpty());
-    EXPECT_EQ(keys["Exec"], "velmora");
-    EXPECT_EQ(keys["TryExec"], "velmora");
+    // The program by its absolute path, which KWin's screenshots ask for
+    // (tests/desktop/installed_names_test.sh checks the installed entry's).
+    EXPECT_TRUE(keys["Exec"].startsWith('/') && keys["Exec"].endsWith("/bin/velmora")) << keys["Exec"].toStdString();
+    EXPECT_EQ(keys["TryExec"], keys["Exec"]);
+    EXPECT_EQ(keys["X-KDE-DBUS-Restricted-Interfaces"], "org.kde.KWin.ScreenShot2");
     // The icons are installed under the application id, as the entry is.
     EXPECT_EQ(keys["Icon"], VELMORA_APPLICATION_ID);
 

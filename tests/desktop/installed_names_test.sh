@@ -3,7 +3,10 @@
 # the program to the desktop is found by the application id there: the desktop
 # entry is <id>.desktop, its icon is installed at every size under the name it
 # gives, and the AppStream component (checked by appstreamcli against the
-# installed tree) names that entry.
+# installed tree) names that entry. The entry runs the installed program by
+# its absolute path (KWin gives its screenshots to the program at that path),
+# and the path is the one the package installs when a package build stages
+# the install (DESTDIR).
 #   installed_names_test.sh BUILD_DIR APPLICATION_ID
 set -euo pipefail
 build=${1:?usage: installed_names_test.sh BUILD_DIR APPLICATION_ID}
@@ -27,3 +30,13 @@ done
 # Fails when the component's launchable names no installed entry, or its file
 # name and id differ.
 appstreamcli validate-tree --no-net --pedantic "$root"
+
+program=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
+[ "$program" = "$root/usr/bin/velmora" ] || fail "the desktop entry runs '$program', not $root/usr/bin/velmora"
+[ -x "$program" ] || fail "no program at $program"
+[ "$(sed -n 's/^TryExec=//p' "$share/applications/$id.desktop")" = "$program" ] || fail "TryExec is not $program"
+grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$share/applications/$id.desktop" ||
+    fail "the desktop entry does not ask for KWin's screenshots"
+DESTDIR="$root/stage" cmake --install "$build" --prefix /opt/velmora >/dev/null
+staged=$(sed -n 's/^Exec=//p' "$root/stage/opt/velmora/share/applications/$id.desktop")
+[ "$staged" = /opt/velmora/bin/velmora ] || fail "the staged desktop entry runs '$staged', not /opt/velmora/bin/velmora"
