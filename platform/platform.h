@@ -17,6 +17,8 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // The first call needs the Qt application: a back end may ask the
+    // session bus which of the desktop's services to use.
     virtual ScreenCapture& Screen() = 0;
     virtual WindowAttention& Attention() = 0;
     virtual SystemSound& Sound() = 0;
