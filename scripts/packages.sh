@@ -16,9 +16,10 @@ libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev qt6-wayland"
 # AppStream metadata and the manual page, a session bus of the tests' own
 # (velmora --capture, and the window managers that need one), a headless sway
 # with its background, grim to compare captures with and wl-clipboard to paste
-# them, and xdotool for the virtual display's first key press.
+# them, a headless KWin with the fake-input protocol its test client presses
+# keys through, and xdotool for the virtual display's first key press.
 VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
-desktop-file-utils appstream man-db dbus-daemon sway swaybg grim wl-clipboard \
+desktop-file-utils appstream man-db dbus-daemon sway swaybg grim wl-clipboard kwin-wayland plasma-wayland-protocols \
 xfwm4 mutter kwin-x11 breeze marco mate-settings-daemon-common icewm xdotool"
 # Showing the program working without a display: a virtual display, a window
 # manager and a tool that presses its hotkeys.

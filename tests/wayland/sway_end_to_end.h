@@ -64,7 +64,7 @@ class SwayEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
-        session = SwaySession::Find();
+        session = SwaySession::Find(VELMORA_SWAYBENCH_DIR);
         if (!session) {
             GTEST_SKIP() << "no headless sway session (the bench needs root)";
         }

@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 
 }  // namespace
 
-std::optional<SwaySession> SwaySession::Find()
+std::optional<SwaySession> SwaySession::Find(const fs::path& bench)
 {
-    std::ifstream file(VELMORA_SWAYBENCH_DIR "/session.env");
+    std::ifstream file(bench / "session.env");
     if (!file) {
         return std::nullopt;
     }
@@ -36,6 +36,12 @@ std::optional<SwaySession> SwaySession::Find()
     session.gid_ = user->pw_gid;
     session.variables_.erase("VELMORA_BENCH_USER");
     return session;
+}
+
+std::string SwaySession::Variable(const std::string& name) const
+{
+    const auto found = variables_.find(name);
+    return found != variables_.end() ? found->second : std::string();
 }
 
 QStringList SwaySession::Environment(const std::map<std::string, std::string>& extra) const

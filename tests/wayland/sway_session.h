@@ -15,14 +15,18 @@
 
 namespace velmora::test_support {
 
-// The headless sway session the bench started (tests/swaybench), and running
-// programs in it as the bench's unprivileged user.
+// The headless sway session the bench started (tests/swaybench), or another
+// bench's session (tests/kwinbench), and running programs in it as the
+// bench's unprivileged user.
 class SwaySession {
 public:
-    // nullopt when the bench did not start one (not root).
-    static std::optional<SwaySession> Find();
+    // The session of the bench in that folder; nullopt when the bench did
+    // not start one (not root).
+    static std::optional<SwaySession> Find(const std::filesystem::path& bench);
 
     uid_t Uid() const { return uid_; }
+    // A variable of the session's environment; empty when it has none.
+    std::string Variable(const std::string& name) const;
     // A clean environment for the session's programs, with the extra variables.
     QStringList Environment(const std::map<std::string, std::string>& extra = {}) const;
     // Starts the program as the session's user.

@@ -1,0 +1,113 @@
+#!/bin/bash
+# A headless KWin session for the tests (kwin_wayland --virtual), run by an
+# unprivileged user with a runtime folder, home and session bus of its own;
+# the bus can start none of the machine's services.
+#   kwinbench.sh start DIR   start them; write the session's environment to DIR/session.env
+#   kwinbench.sh stop DIR    stop what start started
+# KWin reads the desktop entries that authorise its clients from the
+# applications folder of the bench's own prefix first (VELMORA_KWIN_PREFIX in
+# session.env), where the tests install the programs they run; root may
+# write there, the user may read it. What the user reads and writes lies in a
+# temporary folder of its own, since DIR may sit in a checkout the user
+# cannot enter (under /root). Exits 77 (ctest: skipped) when no unprivileged
+# user can be made (not root).
+set -euo pipefail
+# shellcheck source=scripts/waiting.sh
+. "$(dirname "$0")/../../scripts/waiting.sh"
+source_dir=$(cd "$(dirname "$0")" && pwd)
+
+command=${1:?usage: kwinbench.sh start|stop DIR}
+dir=${2:?usage: kwinbench.sh start|stop DIR}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+user=${VELMORA_SWAYBENCH_USER:-velmora-bench}
+
+stop() {
+    for name in kwin dbus; do
+        if [ -f "$dir/$name.pid" ]; then
+            local pid
+            pid=$(cat "$dir/$name.pid")
+            kill "$pid" 2>/dev/null || true
+            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
+            rm -f "$dir/$name.pid"
+        fi
+    done
+    if [ -f "$dir/work" ]; then
+        rm -rf "$(cat "$dir/work")"
+        rm -f "$dir/work"
+    fi
+    rm -f "$dir/session.env"
+}
+
+as_user() {
+    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
+        env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
+        XDG_DATA_DIRS="$work/prefix/share:/usr/local/share:/usr/share" PATH=/usr/bin:/bin "$@"
+}
+
+owned() {  # owned NAME: the name has an owner on the session's bus
+    as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q "boolean true"
+}
+
+fail() {
+    echo "kwinbench: $1" >&2
+    cat "$2" >&2
+    stop
+    exit 1
+}
+
+case "$command" in
+start)
+    [ "$(id -u)" -eq 0 ] || { echo "kwinbench: needs root to run KWin as an unprivileged user" >&2; exit 77; }
+    stop
+    # Another bench may be making the user at the same moment.
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
+    work=$(mktemp -d -t velmora-kwinbench.XXXXXX)
+    echo "$work" >"$dir/work"
+    chmod 0755 "$work"
+    install -d -m 0700 -o "$user" -g "$user" "$work/runtime" "$work/home" "$work/home/.config"
+    mkdir -p "$work/prefix/bin" "$work/prefix/share/applications" "$work/bus-services"
+    # No animations: a window is at its place and fully drawn once shown.
+    printf '[KDE]\nAnimationDurationFactor=0\n' >"$work/home/.config/kdeglobals"
+    chown "$user:$user" "$work/home/.config/kdeglobals"
+    bus="unix:path=$work/runtime/bus"
+    sed -e "s|@SOCKET@|$work/runtime/bus|" -e "s|@SERVICES@|$work/bus-services|" \
+        "$source_dir/session-bus.conf" >"$work/bus.conf"
+    as_user dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
+    echo $! >"$dir/dbus.pid"
+    wait_for 10 test -S "$work/runtime/bus" || fail "dbus-daemon did not start" "$dir/dbus.log"
+    # kwin_wayland carries a file capability, which a container's bounding
+    # set may not allow (the exec fails): a copy without it runs, under the
+    # same name, which its platform plugin asks for.
+    kwin=$(command -v kwin_wayland)
+    if ! (as_user "$kwin" --version) >/dev/null 2>&1; then
+        mkdir "$work/kwin"
+        cp "$kwin" "$work/kwin/kwin_wayland"
+        kwin=$work/kwin/kwin_wayland
+    fi
+    as_user "$kwin" --virtual --width 1920 --height 1080 --no-lockscreen --socket wayland-0 \
+        >"$dir/kwin.log" 2>&1 &
+    echo $! >"$dir/kwin.pid"
+    wait_for 20 test -S "$work/runtime/wayland-0" || fail "KWin did not start" "$dir/kwin.log"
+    for service in org.kde.KWin org.kde.KWin.ScreenShot2 org.kde.kglobalaccel; do
+        wait_for 20 owned "$service" || fail "KWin does not offer $service" "$dir/kwin.log"
+    done
+    {
+        echo "VELMORA_BENCH_USER=$user"
+        echo "VELMORA_KWIN_PREFIX=$work/prefix"
+        echo "XDG_RUNTIME_DIR=$work/runtime"
+        echo "XDG_DATA_DIRS=$work/prefix/share:/usr/local/share:/usr/share"
+        echo "WAYLAND_DISPLAY=wayland-0"
+        echo "DBUS_SESSION_BUS_ADDRESS=$bus"
+    } >"$dir/session.env"
+    ;;
+stop)
+    stop
+    ;;
+*)
+    echo "usage: kwinbench.sh start|stop DIR" >&2
+    exit 2
+    ;;
+esac
