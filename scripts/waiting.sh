@@ -28,3 +28,30 @@ shown_window() {  # shown_window PID TITLE; prints its id
 wait_for_shown_window() {  # wait_for_shown_window SECONDS PID TITLE; prints its id
     wait_for "$1" shown_window "$2" "$3" && shown_window "$2" "$3"
 }
+
+# Stops each server whose pid DIR/NAME.pid holds, in the order named:
+# SIGTERM, then SIGKILL after 5 s.
+stop_servers() {  # stop_servers DIR NAME...
+    local dir=$1 name pid
+    shift
+    for name in "$@"; do
+        if [ -f "$dir/$name.pid" ]; then
+            pid=$(cat "$dir/$name.pid")
+            kill "$pid" 2>/dev/null || true
+            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
+            rm -f "$dir/$name.pid"
+        fi
+    done
+}
+
+# Stops what a user session's test bench started: its servers, then the
+# temporary folder that DIR/work names, and the session's environment,
+# DIR/session.env.
+stop_bench() {  # stop_bench DIR NAME...
+    stop_servers "$@"
+    if [ -f "$1/work" ]; then
+        rm -rf "$(cat "$1/work")"
+        rm -f "$1/work"
+    fi
+    rm -f "$1/session.env"
+}

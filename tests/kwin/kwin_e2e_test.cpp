@@ -32,43 +32,10 @@ using namespace std::chrono_literals;
 // evdev codes, as the fake input presses them.
 const QStringList kAltPrintScreen{"56", "99"};
 
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds deadline = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 QStringList Rect(const QRect& rect)
 {
     return {QString::number(rect.x()), QString::number(rect.y()), QString::number(rect.width()),
             QString::number(rect.height())};
-}
-
-// A saved 24-bit BMP file, once it is complete.
-bool CompleteBmp(const fs::path& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    char header[26] = {};
-    if (!stream.read(header, sizeof header)) {
-        return false;
-    }
-    int32_t offset = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    std::memcpy(&offset, header + 10, sizeof offset);
-    std::memcpy(&width, header + 18, sizeof width);
-    std::memcpy(&height, header + 22, sizeof height);
-    const uintmax_t rowBytes = (static_cast<uintmax_t>(width) * 3 + 3) / 4 * 4;
-    std::error_code error;
-    return fs::file_size(file, error) ==
-           static_cast<uintmax_t>(offset) + rowBytes * static_cast<uintmax_t>(std::abs(height));
 }
 
 class KWinEndToEnd : public testing::Test {

@@ -23,20 +23,7 @@ dir=$(cd "$dir" && pwd)
 user=${VELMORA_SWAYBENCH_USER:-velmora-bench}
 
 stop() {
-    for name in kwin dbus; do
-        if [ -f "$dir/$name.pid" ]; then
-            local pid
-            pid=$(cat "$dir/$name.pid")
-            kill "$pid" 2>/dev/null || true
-            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
-            rm -f "$dir/$name.pid"
-        fi
-    done
-    if [ -f "$dir/work" ]; then
-        rm -rf "$(cat "$dir/work")"
-        rm -f "$dir/work"
-    fi
-    rm -f "$dir/session.env"
+    stop_bench "$dir" kwin dbus
 }
 
 as_user() {

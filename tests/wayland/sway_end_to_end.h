@@ -25,19 +25,6 @@
 
 namespace velmora::test_support {
 
-template <typename Condition>
-inline bool WaitFor(Condition condition, std::chrono::milliseconds deadline = std::chrono::seconds(20))
-{
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 // The window of the process in sway's layout tree, or an empty object.
 inline QJsonObject WindowOf(const QJsonObject& node, qint64 pid)
 {
@@ -153,23 +140,6 @@ protected:
         const std::filesystem::path file = Captures() / name;
         WaitFor([&] { return CompleteBmp(file); });
         return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
-    }
-    static bool CompleteBmp(const std::filesystem::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        char header[26] = {};
-        if (!stream.read(header, sizeof header)) {
-            return false;
-        }
-        int32_t offset = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-        std::memcpy(&offset, header + 10, sizeof offset);
-        std::memcpy(&width, header + 18, sizeof width);
-        std::memcpy(&height, header + 22, sizeof height);
-        const uintmax_t rowBytes = (static_cast<uintmax_t>(width) * 3 + 3) / 4 * 4;
-        std::error_code error;
-        return std::filesystem::file_size(file, error) == static_cast<uintmax_t>(offset) + rowBytes * static_cast<uintmax_t>(std::abs(height));
     }
 
     std::optional<SwaySession> session;

@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -121,6 +123,25 @@ std::string SwaySession::Reply(const QString& messageType) const
     Start(process, "swaymsg", {"-r", "-t", messageType});
     process.waitForFinished(10000);
     return process.readAllStandardOutput().toStdString();
+}
+
+bool CompleteBmp(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    char header[26] = {};
+    if (!stream.read(header, sizeof header)) {
+        return false;
+    }
+    int32_t offset = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::memcpy(&offset, header + 10, sizeof offset);
+    std::memcpy(&width, header + 18, sizeof width);
+    std::memcpy(&height, header + 22, sizeof height);
+    const uintmax_t rowBytes = (static_cast<uintmax_t>(width) * 3 + 3) / 4 * 4;
+    std::error_code error;
+    return fs::file_size(file, error) ==
+           static_cast<uintmax_t>(offset) + rowBytes * static_cast<uintmax_t>(std::abs(height));
 }
 
 UserFolder::UserFolder(const SwaySession& session) : uid_(session.Uid())

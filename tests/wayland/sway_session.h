@@ -2,10 +2,12 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <QImage>
 #include <QProcess>
@@ -50,6 +52,24 @@ private:
     uid_t uid_ = 0;
     gid_t gid_ = 0;
 };
+
+// Waits, looking every 50 ms, until the condition holds or the deadline has
+// passed (each look may start a program in the session); whether it held.
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// Whether the 24-bit BMP file the program saves is there and complete.
+bool CompleteBmp(const std::filesystem::path& file);
 
 // A folder of the test's own that the session's user may write.
 class UserFolder {

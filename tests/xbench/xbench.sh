@@ -26,15 +26,8 @@ processes="wm dbus xvfb"
 
 
 stop() {
-    local name pid
-    for name in $processes; do
-        if [ -f "$dir/$name.pid" ]; then
-            pid=$(cat "$dir/$name.pid")
-            kill "$pid" 2>/dev/null || true
-            wait_for 5 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
-            rm -f "$dir/$name.pid"
-        fi
-    done
+    # shellcheck disable=SC2086  # the names, one word each
+    stop_servers "$dir" $processes
     rm -f "$dir/display"
 }
 
