@@ -21,6 +21,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "tests/support/bench_environment.h"
 #include "tests/wayland/sway_session.h"
 
 namespace velmora::test_support {
@@ -356,7 +357,10 @@ TEST_F(KWinEndToEnd, AKeyHeldElsewhereFailsAsOnX11AndACopyNoEntryNamesIsRefusedI
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    if (!velmora::test_support::EnterBenchToRunTests()) {
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

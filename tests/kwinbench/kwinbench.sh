@@ -1,20 +1,23 @@
 #!/bin/bash
 # A headless KWin session for the tests (kwin_wayland --virtual), run by an
-# unprivileged user with a runtime folder, home and session bus of its own;
-# the bus can start none of the machine's services.
+# unprivileged user in a bench of its own (tests/support/bench: its own home
+# and runtime folder, no sound server) with a session bus that can start none
+# of the machine's services.
 #   kwinbench.sh start DIR   start them; write the session's environment to DIR/session.env
 #   kwinbench.sh stop DIR    stop what start started
 # KWin reads the desktop entries that authorise its clients from the
-# applications folder of the bench's own prefix first (VELMORA_KWIN_PREFIX in
-# session.env), where the tests install the programs they run; root may
-# write there, the user may read it. What the user reads and writes lies in a
+# applications folder of the bench's own prefix (VELMORA_KWIN_PREFIX in
+# session.env), where the tests install the programs they run; root may write
+# there, the user may read it. What the user reads and writes lies in a
 # temporary folder of its own, since DIR may sit in a checkout the user
-# cannot enter (under /root). Exits 77 (ctest: skipped) when no unprivileged
-# user can be made (not root).
+# cannot enter (under /root). DIR/session.env holds the bench's environment
+# too, for the programs the tests start in the session. Exits 77 (ctest:
+# skipped) when no unprivileged user can be made (not root).
 set -euo pipefail
 # shellcheck source=scripts/waiting.sh
 . "$(dirname "$0")/../../scripts/waiting.sh"
-source_dir=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/bench/bench.sh
+. "$(dirname "$0")/../support/bench/bench.sh"
 
 command=${1:?usage: kwinbench.sh start|stop DIR}
 dir=${2:?usage: kwinbench.sh start|stop DIR}
@@ -26,10 +29,23 @@ stop() {
     stop_bench "$dir" kwin dbus
 }
 
+# The session's own lines, after the bench's, which they override.
+session_assignments() {
+    bench_assignments "$work"
+    echo "DBUS_SESSION_BUS_ADDRESS=$bus"
+}
+
 as_user() {
-    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- \
-        env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" \
-        XDG_DATA_DIRS="$work/prefix/share:/usr/local/share:/usr/share" PATH=/usr/bin:/bin "$@"
+    local session
+    mapfile -t session < <(session_assignments)
+    exec setpriv --reuid="$user" --regid="$user" --init-groups --reset-env -- env "${session[@]}" "$@"
+}
+
+# KWin reads the desktop entries of the bench's prefix first, and its own
+# data (and KDE's service types, which it reads the entries with) from the
+# system's.
+kwin_data_dirs() {
+    echo "$work/prefix/share:$work/data:/usr/local/share:/usr/share"
 }
 
 owned() {  # owned NAME: the name has an owner on the session's bus
@@ -54,14 +70,17 @@ start)
     work=$(mktemp -d -t velmora-kwinbench.XXXXXX)
     echo "$work" >"$dir/work"
     chmod 0755 "$work"
-    install -d -m 0700 -o "$user" -g "$user" "$work/runtime" "$work/home" "$work/home/.config"
-    mkdir -p "$work/prefix/bin" "$work/prefix/share/applications" "$work/bus-services"
+    bench_make "$work"
     # No animations: a window is at its place and fully drawn once shown.
     printf '[KDE]\nAnimationDurationFactor=0\n' >"$work/home/.config/kdeglobals"
-    chown "$user:$user" "$work/home/.config/kdeglobals"
+    # The one system setting KWin needs: KDE's menu of applications, without
+    # which it indexes no desktop entry and so authorises no client.
+    mkdir -p "$work/config/menus"
+    cp /etc/xdg/menus/kf5-applications.menu "$work/config/menus/"
+    chown -R "$user:$user" "$work/runtime" "$work/home"
+    mkdir -p "$work/prefix/bin" "$work/prefix/share/applications" "$work/bus-services"
     bus="unix:path=$work/runtime/bus"
-    sed -e "s|@SOCKET@|$work/runtime/bus|" -e "s|@SERVICES@|$work/bus-services|" \
-        "$source_dir/session-bus.conf" >"$work/bus.conf"
+    bench_bus_config "$work/runtime/bus" "$work/bus-services" >"$work/bus.conf"
     as_user dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$dir/dbus.log" 2>&1 &
     echo $! >"$dir/dbus.pid"
     wait_for 10 test -S "$work/runtime/bus" || fail "dbus-daemon did not start" "$dir/dbus.log"
@@ -74,7 +93,7 @@ start)
         cp "$kwin" "$work/kwin/kwin_wayland"
         kwin=$work/kwin/kwin_wayland
     fi
-    as_user "$kwin" --virtual --width 1920 --height 1080 --no-lockscreen --socket wayland-0 \
+    as_user env XDG_DATA_DIRS="$(kwin_data_dirs)" "$kwin" --virtual --width 1920 --height 1080 --no-lockscreen --socket wayland-0 \
         >"$dir/kwin.log" 2>&1 &
     echo $! >"$dir/kwin.pid"
     wait_for 20 test -S "$work/runtime/wayland-0" || fail "KWin did not start" "$dir/kwin.log"
@@ -82,12 +101,10 @@ start)
         wait_for 20 owned "$service" || fail "KWin does not offer $service" "$dir/kwin.log"
     done
     {
+        session_assignments
         echo "VELMORA_BENCH_USER=$user"
         echo "VELMORA_KWIN_PREFIX=$work/prefix"
-        echo "XDG_RUNTIME_DIR=$work/runtime"
-        echo "XDG_DATA_DIRS=$work/prefix/share:/usr/local/share:/usr/share"
         echo "WAYLAND_DISPLAY=wayland-0"
-        echo "DBUS_SESSION_BUS_ADDRESS=$bus"
     } >"$dir/session.env"
     ;;
 stop)
