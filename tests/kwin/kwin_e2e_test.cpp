@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +20,6 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
-#include "tests/support/bench_environment.h"
 #include "tests/wayland/sway_session.h"
 
 namespace velmora::test_support {
@@ -354,13 +352,3 @@ TEST_F(KWinEndToEnd, AKeyHeldElsewhereFailsAsOnX11AndACopyNoEntryNamesIsRefusedI
 
 }  // namespace
 }  // namespace velmora::test_support
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (!velmora::test_support::EnterBenchToRunTests()) {
-        return 1;
-    }
-    QCoreApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

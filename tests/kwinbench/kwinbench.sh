@@ -64,20 +64,14 @@ case "$command" in
 start)
     [ "$(id -u)" -eq 0 ] || { echo "kwinbench: needs root to run KWin as an unprivileged user" >&2; exit 77; }
     stop
-    # Another bench may be making the user at the same moment.
-    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
-        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
-    work=$(mktemp -d -t velmora-kwinbench.XXXXXX)
-    echo "$work" >"$dir/work"
-    chmod 0755 "$work"
-    bench_make "$work"
+    work=$(bench_for_user "$dir" "$user" kwinbench)
     # No animations: a window is at its place and fully drawn once shown.
     printf '[KDE]\nAnimationDurationFactor=0\n' >"$work/home/.config/kdeglobals"
+    chown "$user:$user" "$work/home/.config/kdeglobals"
     # The one system setting KWin needs: KDE's menu of applications, without
     # which it indexes no desktop entry and so authorises no client.
     mkdir -p "$work/config/menus"
     cp /etc/xdg/menus/kf5-applications.menu "$work/config/menus/"
-    chown -R "$user:$user" "$work/runtime" "$work/home"
     mkdir -p "$work/prefix/bin" "$work/prefix/share/applications" "$work/bus-services"
     bus="unix:path=$work/runtime/bus"
     bench_bus_config "$work/runtime/bus" "$work/bus-services" >"$work/bus.conf"

@@ -52,14 +52,7 @@ case "$command" in
 start)
     [ "$(id -u)" -eq 0 ] || { echo "swaybench: needs root to run sway as an unprivileged user" >&2; exit 77; }
     stop
-    # Another bench may be making the user at the same moment.
-    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
-        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
-    work=$(mktemp -d -t velmora-swaybench.XXXXXX)
-    echo "$work" >"$dir/work"
-    chmod 0755 "$work"
-    bench_make "$work"
-    chown -R "$user:$user" "$work/runtime" "$work/home"
+    work=$(bench_for_user "$dir" "$user" swaybench)
     # The screen: two outputs of different sizes, the smaller one beside the
     # other and lower, so that the layout has corners no output covers; a
     # plain background and no bar, so that every picture is the same until a

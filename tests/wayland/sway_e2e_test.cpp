@@ -5,13 +5,11 @@
 #include <optional>
 #include <string>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
 #include "platform/application_id.h"
-#include "tests/support/bench_environment.h"
 #include "tests/wayland/sway_end_to_end.h"
 
 namespace velmora::test_support {
@@ -83,13 +81,3 @@ TEST_F(SwayEndToEnd, ACaptureRequestWithNoProgramRunningSaysSo)
 
 }  // namespace
 }  // namespace velmora::test_support
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (!velmora::test_support::EnterBenchToRunTests()) {
-        return 1;
-    }
-    QCoreApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

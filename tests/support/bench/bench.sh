@@ -6,7 +6,8 @@
 #   bench.sh make DIR            makes the bench in DIR, anew; DIR/environment
 #                                is then the environment of its programs
 #   bench.sh run DIR COMMAND...  runs COMMAND in that environment
-# The test benches of the displays (tests/xbench, tests/swaybench) source it
+# The test benches of the displays (tests/xbench, tests/swaybench,
+# tests/kwinbench) source it
 # for its functions; the tests' own programs read DIR/environment
 # (tests/support/bench_environment.h).
 
@@ -66,6 +67,23 @@ bench_enter() {  # bench_enter DIR
         *) unset "$line" ;;
         esac
     done <"$1/environment"
+}
+
+# For the benches of sessions an unprivileged user runs (tests/swaybench,
+# tests/kwinbench): makes the user unless it is there, then a bench in a
+# temporary folder of its own, which DIR/work records, its home and runtime
+# folder the user's; prints the folder.
+bench_for_user() {  # bench_for_user DIR USER NAME
+    local dir=$1 user=$2 work
+    # Another bench may be making the user at the same moment.
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
+    work=$(mktemp -d -t "velmora-$3.XXXXXX")
+    echo "$work" >"$dir/work"
+    chmod 0755 "$work"
+    bench_make "$work"
+    chown -R "$user:$user" "$work/runtime" "$work/home"
+    echo "$work"
 }
 
 # Prints a session bus configuration that listens at SOCKET and can start only
