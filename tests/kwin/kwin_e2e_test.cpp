@@ -37,13 +37,15 @@ QStringList Rect(const QRect& rect)
             QString::number(rect.height())};
 }
 
-class KWinEndToEnd : public testing::Test {
+// The tests of one bench's KWin session.
+template <const char* Bench>
+class KWinSessionTest : public testing::Test {
 protected:
     // The program and the probe installed in the bench's prefix, with the
     // desktop entries that let KWin give them its pictures and fake input.
     static void SetUpTestSuite()
     {
-        session = SwaySession::Find(VELMORA_KWINBENCH_DIR);
+        session = SwaySession::Find(Bench);
         if (!session) {
             return;
         }
@@ -65,7 +67,7 @@ protected:
     void SetUp() override
     {
         if (!session) {
-            GTEST_SKIP() << "no headless KWin session (the bench needs root)";
+            GTEST_SKIP() << "no headless KWin session (the bench needs root) in " << Bench;
         }
         home = std::make_unique<UserFolder>(*session);
         fs::copy_file(VELMORA_LSAN_SUPPRESSIONS, home->Path() / "lsan.supp");
@@ -251,13 +253,17 @@ protected:
         return (lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toStdString();
     }
 
-    static std::optional<SwaySession> session;
+    static inline std::optional<SwaySession> session;
     std::unique_ptr<UserFolder> home;
     QProcess velmora;
     QProcess bands;
 };
 
-std::optional<SwaySession> KWinEndToEnd::session;
+constexpr char kKWinBench[] = VELMORA_KWINBENCH_DIR;
+// The same screen at scale 2.
+constexpr char kHiDpiKWinBench[] = VELMORA_HIDPI_KWINBENCH_DIR;
+using KWinEndToEnd = KWinSessionTest<kKWinBench>;
+using KWinHiDpi = KWinSessionTest<kHiDpiKWinBench>;
 
 TEST_F(KWinEndToEnd, WholeScreenAndWindowsAreWhatKWinShowsAndTheHotkeysAreKWinsKeys)
 {
@@ -348,6 +354,29 @@ TEST_F(KWinEndToEnd, AKeyHeldElsewhereFailsAsOnX11AndACopyNoEntryNamesIsRefusedI
     EXPECT_NE(Messages().find("KWin が画面の取り込みを許可しませんでした"), std::string::npos) << Messages();
     EXPECT_TRUE(fs::is_empty(Captures()));
     EXPECT_TRUE(Probe({"release", "velmora-test", "print"}));
+}
+
+TEST_F(KWinHiDpi, TheWholeScreenAndTheActiveWindowAreSavedAtThePhysicalPixels)
+{
+    StartVelmora(Prefix() / "bin" / "velmora", Ends::Killed);
+    const std::optional<QRect> velmoraFrame = Frame("Velmora");
+    ASSERT_TRUE(velmoraFrame);
+    const QRect mainFrame(QPoint(100, 60), velmoraFrame->size());
+    Place("Velmora", mainFrame, true);
+
+    const std::optional<QImage> screen = Steady({"workspace"});
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(Capture("full"), 0);
+    const QImage full = Saved("capt_001.BMP");
+    ASSERT_EQ(full.size(), QSize(1920, 1080)) << "a 960x540 layout at scale 2";
+    EXPECT_TRUE(full == *screen) << "the whole screen differs from KWin's";
+
+    const QImage shown = Shown(mainFrame);
+    ASSERT_EQ(Capture("active"), 0);
+    const QImage active = Saved("capt_002.BMP");
+    EXPECT_EQ(active.size(), mainFrame.size() * 2);
+    EXPECT_TRUE(active == shown) << "the active window differs from KWin's";
+    EXPECT_EQ(Messages(), "");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 # unprivileged user in a bench of its own (tests/support/bench: its own home
 # and runtime folder, no sound server) with a session bus that can start none
 # of the machine's services.
-#   kwinbench.sh start DIR   start them; write the session's environment to DIR/session.env
-#   kwinbench.sh stop DIR    stop what start started
+#   kwinbench.sh start DIR [SCALE]   start them, the screen 1920x1080 (960x540
+#                                    at scale 2); write the session's
+#                                    environment to DIR/session.env
+#   kwinbench.sh stop DIR            stop what start started
 # KWin reads the desktop entries that authorise its clients from the
 # applications folder of the bench's own prefix (VELMORA_KWIN_PREFIX in
 # session.env), where the tests install the programs they run; root may write
@@ -19,8 +21,9 @@ set -euo pipefail
 # shellcheck source=tests/support/bench/bench.sh
 . "$(dirname "$0")/../support/bench/bench.sh"
 
-command=${1:?usage: kwinbench.sh start|stop DIR}
-dir=${2:?usage: kwinbench.sh start|stop DIR}
+command=${1:?usage: kwinbench.sh start|stop DIR [SCALE]}
+dir=${2:?usage: kwinbench.sh start|stop DIR [SCALE]}
+scale=${3:-1}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 user=${VELMORA_SWAYBENCH_USER:-velmora-bench}
@@ -87,7 +90,9 @@ start)
         cp "$kwin" "$work/kwin/kwin_wayland"
         kwin=$work/kwin/kwin_wayland
     fi
-    as_user env XDG_DATA_DIRS="$(kwin_data_dirs)" "$kwin" --virtual --width 1920 --height 1080 --no-lockscreen --socket wayland-0 \
+    # The same pixels at any scale.
+    as_user env XDG_DATA_DIRS="$(kwin_data_dirs)" "$kwin" --virtual --scale "$scale" \
+        --width $((1920 / scale)) --height $((1080 / scale)) --no-lockscreen --socket wayland-0 \
         >"$dir/kwin.log" 2>&1 &
     echo $! >"$dir/kwin.pid"
     wait_for 20 test -S "$work/runtime/wayland-0" || fail "KWin did not start" "$dir/kwin.log"
@@ -105,7 +110,7 @@ stop)
     stop
     ;;
 *)
-    echo "usage: kwinbench.sh start|stop DIR" >&2
+    echo "usage: kwinbench.sh start|stop DIR [SCALE]" >&2
     exit 2
     ;;
 esac
