@@ -6,7 +6,6 @@
 //                                client on the bus; prints the text it reports (Report)
 //   keys CODE...                 presses the evdev keys in order, releases them in reverse
 //   pointer X Y                  moves the pointer there
-//   click                        clicks the left button
 //   window                       shows a window of coloured bands until it is killed
 //   hold COMPONENT ACTION KEY    gives the Qt key code to a shortcut of kglobalaccel;
 //                                prints the keys the shortcut then has
@@ -18,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -100,19 +100,20 @@ class Receiver : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "net.halvane.VelmoraProbe")
 public:
-    QString text;
-    bool received = false;
+    const std::optional<QString>& Text() const { return text_; }
 
 public slots:
     Q_SCRIPTABLE void Report(const QString& report)
     {
-        text = report;
-        received = true;
+        text_ = report;
         emit done();
     }
 
 signals:
     void done();
+
+private:
+    std::optional<QString> text_;
 };
 
 void RunScript(const QString& file)
@@ -123,13 +124,15 @@ void RunScript(const QString& file)
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
     Receiver receiver;
-    bus.registerObject("/probe", &receiver, QDBusConnection::ExportScriptableSlots);
+    if (!bus.registerObject("/probe", &receiver, QDBusConnection::ExportScriptableSlots)) {
+        Fail("cannot receive the script's report");
+    }
     QTemporaryFile script;
-    if (!script.open()) {
+    if (!script.open() ||
+        script.write(QString::fromUtf8(source.readAll()).replace("@SERVICE@", bus.baseService()).toUtf8()) < 0 ||
+        !script.flush()) {
         Fail("cannot write the script");
     }
-    script.write(QString::fromUtf8(source.readAll()).replace("@SERVICE@", bus.baseService()).toUtf8());
-    script.flush();
     const QString plugin = "velmora-probe";
     const int id = Call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
                         {script.fileName(), plugin})
@@ -143,14 +146,14 @@ void RunScript(const QString& file)
     QObject::connect(&receiver, &Receiver::done, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     Call("org.kde.KWin", QString("/%1").arg(id), "org.kde.kwin.Script", "run");
-    if (!receiver.received) {
+    if (!receiver.Text()) {
         loop.exec();
     }
     Call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript", {plugin});
-    if (!receiver.received) {
+    if (!receiver.Text()) {
         Fail("the script reported nothing");
     }
-    std::printf("%s\n", receiver.text.toUtf8().constData());
+    std::printf("%s\n", receiver.Text()->toUtf8().constData());
 }
 
 // The fake-input protocol, which KWin offers only to an authorised client.
@@ -163,24 +166,14 @@ public:
             Fail("no Wayland display");
         }
         registry_ = wl_display_get_registry(display_);
-        static const wl_registry_listener listener = {
-            [](void* data, wl_registry* globals, uint32_t name, const char* interface, uint32_t) {
-                if (std::string(interface) == org_kde_kwin_fake_input_interface.name) {
-                    static_cast<FakeInput*>(data)->input_ = static_cast<org_kde_kwin_fake_input*>(
-                        wl_registry_bind(globals, name, &org_kde_kwin_fake_input_interface, 4));
-                }
-            },
-            [](void*, wl_registry*, uint32_t) {}};
-        wl_registry_add_listener(registry_, &listener, this);
-        wl_display_roundtrip(display_);
-        if (input_ == nullptr) {
+        wl_registry_add_listener(registry_, &kRegistryListener, this);
+        if (wl_display_roundtrip(display_) < 0 || input_ == nullptr) {
             Fail("KWin offers no fake input to this client");
         }
         org_kde_kwin_fake_input_authenticate(input_, "Velmora tests", "presses keys in a test session");
     }
     ~FakeInput()
     {
-        wl_display_roundtrip(display_);
         if (input_ != nullptr) {
             org_kde_kwin_fake_input_destroy(input_);
         }
@@ -191,9 +184,25 @@ public:
     FakeInput& operator=(const FakeInput&) = delete;
 
     org_kde_kwin_fake_input* Get() const { return input_; }
-    void Flush() { wl_display_roundtrip(display_); }
+    // Sends what was asked and waits until KWin has handled it.
+    void Flush()
+    {
+        if (wl_display_roundtrip(display_) < 0) {
+            Fail("lost the Wayland display");
+        }
+    }
 
 private:
+    static void Global(void* data, wl_registry* globals, uint32_t name, const char* interface, uint32_t)
+    {
+        if (std::string(interface) == org_kde_kwin_fake_input_interface.name) {
+            static_cast<FakeInput*>(data)->input_ = static_cast<org_kde_kwin_fake_input*>(
+                wl_registry_bind(globals, name, &org_kde_kwin_fake_input_interface, 4));
+        }
+    }
+    static void GlobalRemove(void*, wl_registry*, uint32_t) {}
+    static constexpr wl_registry_listener kRegistryListener = {Global, GlobalRemove};
+
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     org_kde_kwin_fake_input* input_ = nullptr;
@@ -283,12 +292,7 @@ int Run()
         FakeInput input;
         org_kde_kwin_fake_input_pointer_motion_absolute(input.Get(), wl_fixed_from_int(arguments[1].toInt()),
                                                         wl_fixed_from_int(arguments[2].toInt()));
-    } else if (command == "click" && arguments.size() == 1) {
-        constexpr uint32_t kLeftButton = 0x110;
-        FakeInput input;
-        org_kde_kwin_fake_input_button(input.Get(), kLeftButton, WL_POINTER_BUTTON_STATE_PRESSED);
         input.Flush();
-        org_kde_kwin_fake_input_button(input.Get(), kLeftButton, WL_POINTER_BUTTON_STATE_RELEASED);
     } else if (command == "window" && arguments.size() == 1) {
         Bands window;
         window.setTitle("velmora-probe");
