@@ -128,9 +128,15 @@ protected:
         return report.value_or(QByteArray());
     }
     // The frame of the window of that caption, or of the active window.
-    std::optional<QRect> Frame(const QString& caption) const { return FrameWhere("caption", caption); }
-    std::optional<QRect> ActiveFrame() const { return FrameWhere("active", true); }
-    std::optional<QRect> FrameWhere(const char* key, const QJsonValue& value) const
+    std::optional<QRect> Frame(const QString& caption) const { return FrameOf(WindowWhere("caption", caption)); }
+    std::optional<QRect> ActiveFrame() const { return FrameOf(WindowWhere("active", true)); }
+    // Whether KWin shows that the window asks for attention.
+    bool AsksForAttention(const QString& caption) const
+    {
+        return WindowWhere("caption", caption).value("attention").toBool();
+    }
+    // What KWin tells of the first window whose key has that value; empty for none.
+    QJsonObject WindowWhere(const char* key, const QJsonValue& value) const
     {
         const QJsonArray windows = QJsonDocument::fromJson(Script(R"(
             var windows = workspace.clientList();
@@ -138,17 +144,24 @@ protected:
             for (var i = 0; i < windows.length; ++i) {
                 var g = windows[i].frameGeometry;
                 frames.push({caption: windows[i].caption, active: windows[i].active,
-                             frame: [g.x, g.y, g.width, g.height]});
+                             attention: windows[i].demandsAttention, frame: [g.x, g.y, g.width, g.height]});
             }
             callDBus("@SERVICE@", "/probe", "net.halvane.VelmoraProbe", "Report", JSON.stringify(frames));)"))
                                        .array();
         for (const QJsonValue window : windows) {
             if (window[key] == value) {
-                const QJsonArray frame = window["frame"].toArray();
-                return QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
+                return window.toObject();
             }
         }
-        return std::nullopt;
+        return {};
+    }
+    static std::optional<QRect> FrameOf(const QJsonObject& window)
+    {
+        if (window.isEmpty()) {
+            return std::nullopt;
+        }
+        const QJsonArray frame = window["frame"].toArray();
+        return QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
     }
     // Moves and sizes the window, and makes it the active one when asked.
     void Place(const QString& caption, const QRect& frame, bool activate) const
@@ -204,10 +217,11 @@ protected:
     // needs full stacks: they reach the toolkit's functions that
     // tests/lsan.supp names past the graphics driver's frames.
     enum class Ends { Killed, Closed };
-    void StartVelmora(const fs::path& program, Ends ends)
+    void StartVelmora(const fs::path& program, Ends ends, const std::string& settingLines = "")
     {
         const fs::path settings = home->Path() / "config" / "Halvane" / "Velmora.ini";
-        std::ofstream(settings) << "[Setting]\nSaveFolder=" << Captures().string() << "\nAfterPreview=0\n";
+        std::ofstream(settings) << "[Setting]\nSaveFolder=" << Captures().string() << "\nAfterPreview=0\n"
+                                << settingLines;
         home->GiveToUser(settings);
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         std::map<std::string, std::string> environment = ProgramEnvironment();
@@ -354,6 +368,35 @@ TEST_F(KWinEndToEnd, AKeyHeldElsewhereFailsAsOnX11AndACopyNoEntryNamesIsRefusedI
     EXPECT_NE(Messages().find("KWin が画面の取り込みを許可しませんでした"), std::string::npos) << Messages();
     EXPECT_TRUE(fs::is_empty(Captures()));
     EXPECT_TRUE(Probe({"release", "velmora-test", "print"}));
+}
+
+// As after a key binding of the desktop's: another program's window is the
+// active one.
+TEST_F(KWinEndToEnd, WithAnotherWindowActiveTheCaptureIsPastedAndTheWindowAsksForAttention)
+{
+    StartVelmora(Prefix() / "bin" / "velmora", Ends::Killed, "CopyClip=1\n");
+    session->Start(bands, (Prefix() / "bin" / "velmora-kwin-probe").string(), {"window"},
+                   {{"QT_QPA_PLATFORM", "wayland"}});
+    ASSERT_TRUE(WaitFor([&] { return Frame("velmora-probe").has_value(); }));
+    Place("velmora-probe", QRect(100, 120, 640, 400), true);
+    ASSERT_EQ(ActiveFrame(), Frame("velmora-probe"));
+    ASSERT_FALSE(AsksForAttention("Velmora"));
+
+    ASSERT_EQ(Capture("full"), 0);
+    const QImage saved = Saved("capt_001.BMP");
+    // What another program of the session pastes, once the copy is there.
+    QImage pasted;
+    EXPECT_TRUE(WaitFor([&] {
+        QProcess paste;
+        session->Start(paste, "wl-paste", {"--type", "image/png"});
+        pasted = paste.waitForFinished(10000) ? QImage::fromData(paste.readAllStandardOutput()) : QImage();
+        return !pasted.isNull();
+    })) << "nothing to paste";
+    EXPECT_TRUE(pasted.convertToFormat(QImage::Format_RGB32) == saved) << "the saved file's pixels, exactly";
+    // The flash: an activation request that KWin does not grant but shows.
+    EXPECT_TRUE(WaitFor([&] { return AsksForAttention("Velmora"); })) << "KWin never marked the window";
+    EXPECT_EQ(ActiveFrame(), Frame("velmora-probe")) << "neither took the focus";
+    EXPECT_EQ(Messages(), "");
 }
 
 TEST_F(KWinHiDpi, TheWholeScreenAndTheActiveWindowAreSavedAtThePhysicalPixels)
