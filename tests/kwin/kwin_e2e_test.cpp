@@ -1,11 +1,11 @@
 // The installed program as a Wayland client of a headless KWin, its captures
 // compared pixel for pixel with KWin's own pictures of the same screen (taken
 // by a client of the tests' own, kwin_probe.cpp), its hotkeys read back from
-// kglobalaccel and pressed through KWin's fake input.
+// kglobalaccel and pressed through KWin's fake input; with another window
+// active, its clipboard as another program pastes it and its flash as KWin
+// shows it.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
