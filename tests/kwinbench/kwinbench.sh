@@ -67,7 +67,8 @@ case "$command" in
 start)
     [ "$(id -u)" -eq 0 ] || { echo "kwinbench: needs root to run KWin as an unprivileged user" >&2; exit 77; }
     stop
-    work=$(bench_for_user "$dir" "$user" kwinbench)
+    bench_for_user "$dir" "$user" kwinbench
+    work=$(cat "$dir/work")
     # No animations: a window is at its place and fully drawn once shown.
     printf '[KDE]\nAnimationDurationFactor=0\n' >"$work/home/.config/kdeglobals"
     chown "$user:$user" "$work/home/.config/kdeglobals"

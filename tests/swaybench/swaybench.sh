@@ -52,7 +52,8 @@ case "$command" in
 start)
     [ "$(id -u)" -eq 0 ] || { echo "swaybench: needs root to run sway as an unprivileged user" >&2; exit 77; }
     stop
-    work=$(bench_for_user "$dir" "$user" swaybench)
+    bench_for_user "$dir" "$user" swaybench
+    work=$(cat "$dir/work")
     # The screen: two outputs of different sizes, the smaller one beside the
     # other and lower, so that the layout has corners no output covers; a
     # plain background and no bar, so that every picture is the same until a

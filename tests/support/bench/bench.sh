@@ -71,19 +71,22 @@ bench_enter() {  # bench_enter DIR
 
 # For the benches of sessions an unprivileged user runs (tests/swaybench,
 # tests/kwinbench): makes the user unless it is there, then a bench in a
-# temporary folder of its own, which DIR/work records, its home and runtime
-# folder the user's; prints the folder.
+# temporary folder of its own, which DIR/work names, its home and runtime
+# folder the user's. Called as a command of its own, not inside $(...), so
+# that a failing step stops the caller.
 bench_for_user() {  # bench_for_user DIR USER NAME
     local dir=$1 user=$2 work
-    # Another bench may be making the user at the same moment.
-    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
-        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
+    # Two useradd at once may both write the user, the second over the first
+    # with another uid: the benches of the machine make it one at a time,
+    # under a lock of /etc, which useradd never replaces.
+    # shellcheck disable=SC2016  # sh expands $1
+    flock /etc sh -c 'id "$1" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$1"' sh "$user"
     work=$(mktemp -d -t "velmora-$3.XXXXXX")
     echo "$work" >"$dir/work"
     chmod 0755 "$work"
     bench_make "$work"
     chown -R "$user:$user" "$work/runtime" "$work/home"
-    echo "$work"
 }
 
 # Prints a session bus configuration that listens at SOCKET and can start only
