@@ -10,6 +10,7 @@
 
 #include "bench/photo_frame.h"
 #include "capture/capture_bitmap.h"
+#include "platform/atspi/atspi_control_locator.h"
 #include "platform/platform_error.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen_capture.h"
@@ -27,6 +28,8 @@ constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 // The screen of $DISPLAY, or why there is none.
 struct BenchScreen {
     std::unique_ptr<X11Connection> connection;
+    // Never asked: the grabs are of the whole screen.
+    AtspiControlLocator controls{std::chrono::milliseconds(100)};
     std::unique_ptr<X11ScreenCapture> capture;
 };
 
@@ -37,7 +40,7 @@ std::optional<std::string> OpenBenchScreen(BenchScreen& screen, bool useSharedMe
     }
     try {
         screen.connection = X11Connection::Open({});
-        screen.capture = std::make_unique<X11ScreenCapture>(*screen.connection, useSharedMemory);
+        screen.capture = std::make_unique<X11ScreenCapture>(*screen.connection, useSharedMemory, screen.controls);
         const ScreenRect area = screen.capture->ScreenArea();
         if (area.Width() < kWidth || area.Height() < kHeight) {
             return "the display is smaller than 1920x1080";

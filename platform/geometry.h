@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace velmora {
@@ -20,5 +21,18 @@ struct ScreenRect {
     int32_t Height() const { return bottom - top; }
     bool operator==(const ScreenRect&) const = default;
 };
+
+inline bool Contains(const ScreenRect& rect, ScreenPoint point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+// What both rectangles cover; an empty rectangle where they do not meet.
+inline ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
+{
+    const ScreenRect overlap{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                             std::min(a.bottom, b.bottom)};
+    return overlap.Width() > 0 && overlap.Height() > 0 ? overlap : ScreenRect{};
+}
 
 }  // namespace velmora

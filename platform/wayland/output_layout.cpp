@@ -20,12 +20,6 @@ ScreenRect Union(const ScreenRect& a, const ScreenRect& b)
             std::max(a.bottom, b.bottom)};
 }
 
-ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 int32_t RoundedDown(double value)
 {
     return static_cast<int32_t>(std::floor(value + kWholeNumberSlack));

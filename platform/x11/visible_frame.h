@@ -24,9 +24,4 @@ struct FrameExtents {
 ScreenRect VisibleFrame(const ScreenRect& client, const std::optional<FrameExtents>& decorations,
                         const std::optional<FrameExtents>& shadowMargins, const ScreenRect& frameWindow);
 
-inline bool Contains(const ScreenRect& rect, ScreenPoint point)
-{
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/atspi/atspi_control_locator.h"
 #include "platform/clipboard/qt_clipboard.h"
 #include "platform/x11/x11_attention.h"
 #include "platform/x11/x11_connection.h"
@@ -15,6 +16,9 @@ namespace {
 
 // Where the server offers MIT-SHM.
 constexpr bool kUseSharedMemory = true;
+// The longest a capture under the mouse waits for the applications to tell
+// their control there: a press shows its capture at once all the same.
+constexpr std::chrono::milliseconds kControlLookupDeadline{100};
 
 // The program's windows are the toolkit's, whose native windows are X windows
 // of the same server.
@@ -41,6 +45,7 @@ private:
 struct X11Platform::Parts {
     // Declared first: the connection outlives every back end on it.
     std::unique_ptr<X11Connection> connection;
+    AtspiControlLocator controls;
     X11ScreenCapture screen;
     X11WindowAttention attention;
     X11SystemSound sound;
@@ -48,7 +53,8 @@ struct X11Platform::Parts {
     std::unique_ptr<X11HotkeyService> hotkeys;
 
     explicit Parts(std::unique_ptr<X11Connection> opened)
-        : connection(std::move(opened)), screen(*connection, kUseSharedMemory), attention(*connection),
+        : connection(std::move(opened)), controls(kControlLookupDeadline),
+          screen(*connection, kUseSharedMemory, controls), attention(*connection),
           sound(*connection)
     {
     }

@@ -12,17 +12,10 @@ namespace {
 
 const char* const kCannotReadScreen = "画面を読み取れません";
 
-ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
-{
-    const ScreenRect overlap{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                             std::min(a.bottom, b.bottom)};
-    return overlap.Width() > 0 && overlap.Height() > 0 ? overlap : ScreenRect{};
-}
-
 }  // namespace
 
-X11ScreenCapture::X11ScreenCapture(X11Connection& connection, bool useSharedMemory)
-    : connection_(connection), tree_(connection), reader_(connection, useSharedMemory)
+X11ScreenCapture::X11ScreenCapture(X11Connection& connection, bool useSharedMemory, ControlLocator& controls)
+    : connection_(connection), controls_(controls), tree_(connection), reader_(connection, useSharedMemory)
 {
 }
 
@@ -69,7 +62,24 @@ std::optional<Screenshot> X11ScreenCapture::CaptureMouseWindow()
     if (!pointer) {
         return std::nullopt;
     }
-    return CaptureWindow(tree_.WindowAt(*pointer));
+    const Window client = tree_.ClientAt(*pointer);
+    if (client == kNoWindow) {
+        return std::nullopt;
+    }
+    if (const std::optional<ScreenRect> control = ControlAt(client, *pointer)) {
+        return Screenshot{*control, ReadArea(*control)};
+    }
+    return CaptureWindow(tree_.InnermostAt(client, *pointer));
+}
+
+std::optional<ScreenRect> X11ScreenCapture::ControlAt(Window client, ScreenPoint point)
+{
+    const std::optional<uint32_t> process = tree_.ProcessOf(client);
+    const std::optional<ScreenRect> window = process ? tree_.RectOf(client) : std::nullopt;
+    if (!window) {
+        return std::nullopt;
+    }
+    return controls_.ControlAt(*process, point, *window);
 }
 
 std::optional<Screenshot> X11ScreenCapture::CaptureWindow(Window window)

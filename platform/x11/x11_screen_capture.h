@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/atspi/control_locator.h"
 #include "platform/screen_capture.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen_reader.h"
@@ -13,11 +14,13 @@ namespace velmora {
 
 // Captures on an X11 screen: every target, the windows as the window manager
 // has framed them (X11WindowTree), the pixels read from the root window.
+// Under the mouse, the control that the client window's process tells of
+// there (its toolkit's widgets are no X windows), else the window.
 class X11ScreenCapture : public ScreenCapture {
 public:
     // useSharedMemory false: the screen is read with XGetImage even where
     // MIT-SHM is offered.
-    X11ScreenCapture(X11Connection& connection, bool useSharedMemory);
+    X11ScreenCapture(X11Connection& connection, bool useSharedMemory, ControlLocator& controls);
 
     CaptureCapabilities Capabilities() override;
     ScreenRect ScreenArea() override;
@@ -35,11 +38,14 @@ private:
     std::optional<Screenshot> CaptureFullScreen();
     std::optional<Screenshot> CaptureActiveWindow();
     std::optional<Screenshot> CaptureMouseWindow();
+    // The control that the client's process tells of at the point, within what the user sees of the client.
+    std::optional<ScreenRect> ControlAt(Window client, ScreenPoint point);
     ScreenImage EmptyImage() const;
     ScreenImage Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image,
                          std::span<const uint32_t> colours);
 
     X11Connection& connection_;
+    ControlLocator& controls_;
     X11WindowTree tree_;
     X11ScreenReader reader_;
     // The area for images that cannot be shown straight from the reader's:

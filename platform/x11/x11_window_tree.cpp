@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 
 #include "platform/x11/x11_error_trap.h"
 #include "platform/x11/x11_window_property.h"
@@ -64,7 +65,7 @@ std::optional<ScreenPoint> X11WindowTree::PointerPosition()
     return ScreenPoint{rootX, rootY};
 }
 
-Window X11WindowTree::WindowAt(ScreenPoint point)
+Window X11WindowTree::ClientAt(ScreenPoint point)
 {
     // The topmost window taking input there: a compositor's overlay takes none.
     const Window topmost = ChildAt(connection_.Root(), point);
@@ -86,7 +87,7 @@ Window X11WindowTree::WindowAt(ScreenPoint point)
         const Window shown = client != kNoWindow ? client : *below;
         const std::optional<ScreenRect> visible = VisibleRect(shown);
         if (visible && Contains(*visible, point)) {
-            return InnermostAt(shown, point);
+            return shown;
         }
     }
     return kNoWindow;
@@ -105,6 +106,15 @@ std::optional<ScreenRect> X11WindowTree::RectOf(Window window)
         return VisibleRect(window);
     }
     return OuterRect(window);
+}
+
+std::optional<uint32_t> X11WindowTree::ProcessOf(Window window)
+{
+    const auto items = ReadProperty32(connection_.Get(), window, connection_.AtomNamed("_NET_WM_PID"), XA_CARDINAL, 1);
+    if (!items || items->size() != 1 || items->front() == 0 || items->front() > std::numeric_limits<uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(items->front());
 }
 
 bool X11WindowTree::Exists(Window window)
@@ -230,10 +240,10 @@ Window X11WindowTree::ChildAt(Window window, ScreenPoint point)
     return child;
 }
 
-Window X11WindowTree::InnermostAt(Window window, ScreenPoint point)
+Window X11WindowTree::InnermostAt(Window client, ScreenPoint point)
 {
-    Window innermost = window;
-    for (Window child = ChildAt(window, point); child != kNoWindow; child = ChildAt(child, point)) {
+    Window innermost = client;
+    for (Window child = ChildAt(client, point); child != kNoWindow; child = ChildAt(child, point)) {
         const std::optional<XWindowAttributes> attributes = AttributesOf(child);
         if (!attributes || attributes->c_class == InputOnly) {
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,11 +21,16 @@ public:
     Window ActiveWindow();
     // nullopt when the pointer is on another screen.
     std::optional<ScreenPoint> PointerPosition();
-    // The window the user sees at the point: the innermost window inside the
-    // client there, the client itself when the point is on its decorations;
-    // kNoWindow over the bare root. A point over what a window does not show
-    // (invisible resize borders, shadow margins) belongs to what lies below.
-    Window WindowAt(ScreenPoint point);
+    // The client the user sees at the point (a window without any client,
+    // such as a popup, stands for itself); kNoWindow over the bare root. A
+    // point over what a window does not show (invisible resize borders,
+    // shadow margins) belongs to what lies below.
+    Window ClientAt(ScreenPoint point);
+    // The window the user sees at the point inside the client: the innermost
+    // one there, the client itself when the point is on its decorations.
+    Window InnermostAt(Window client, ScreenPoint point);
+    // The process that says it made the window (_NET_WM_PID); nullopt when unsaid.
+    std::optional<uint32_t> ProcessOf(Window window);
     // The root's rectangle is the screen; a client's is what the user sees of
     // it (VisibleFrame); a window inside a client has its own, border included.
     std::optional<ScreenRect> RectOf(Window window);
@@ -49,8 +55,6 @@ private:
     std::optional<Window> FrameOf(Window window);
     Window ClientIn(Window frame);
     Window ChildAt(Window window, ScreenPoint point);
-    // The innermost window under the point inside the window (the window itself when none).
-    Window InnermostAt(Window window, ScreenPoint point);
     // What the user sees of a client, or of a top-level window without a window manager.
     std::optional<ScreenRect> VisibleRect(Window window);
     std::optional<ScreenRect> OuterRect(Window window);

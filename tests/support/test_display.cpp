@@ -300,6 +300,14 @@ bool TestDisplay::WaitUntilCentreShows(XWindowId window, uint32_t rgb, std::chro
                              deadline);
 }
 
+void TestDisplay::SetProcessId(XWindowId window, uint32_t processId)
+{
+    const unsigned long value = processId;
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XSync(display_, False);
+}
+
 bool TestDisplay::IsUrgent(XWindowId window) const
 {
     XWMHints* hints = XGetWMHints(display_, window);

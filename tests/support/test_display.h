@@ -46,6 +46,8 @@ public:
     XWindowId CreateChild(XWindowId parent, ScreenPoint origin, int32_t width, int32_t height, uint32_t rgb);
     // Returns once the window manager has taken the window's frame away.
     void DestroyWindow(XWindowId window);
+    // Sets the window's _NET_WM_PID, the process it says made it.
+    void SetProcessId(XWindowId window, uint32_t processId);
     // Asks the window manager to activate the window; tells whether it became active.
     bool Activate(XWindowId window);
 

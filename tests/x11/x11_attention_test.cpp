@@ -8,6 +8,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_platform.h"
 #include "platform/x11/x11_screen_capture.h"
+#include "tests/fakes/fake_control_locator.h"
 #include "tests/support/test_display.h"
 #include "tests/support/wait_until.h"
 
@@ -60,7 +61,9 @@ TEST_F(X11AttentionTest, AWindowThatHasGoneIsLeftAloneWithoutAnError)
         attention.Request(gone);
         attention.Withdraw(gone);
     }
-    EXPECT_TRUE(X11ScreenCapture(*connection, false).Capture(CaptureTarget::FullScreen)) << "the connection survived";
+    fakes::FakeControlLocator controls;
+    EXPECT_TRUE(X11ScreenCapture(*connection, false, controls).Capture(CaptureTarget::FullScreen))
+        << "the connection survived";
 }
 
 TEST(X11SoundTest, BeepLeavesTheConnectionUsable)

@@ -19,6 +19,7 @@
 #include "platform/x11/x11_pixel_rows.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen_capture.h"
+#include "tests/fakes/fake_control_locator.h"
 #include "tests/x11/x11_test_windows.h"
 
 extern char** environ;
@@ -141,7 +142,7 @@ protected:
         ASSERT_NE(client_->Get(), nullptr);
         ASSERT_EQ(DefaultDepth(client_->Get(), 0), 8);
         connection_ = X11Connection::Open(server_.Display());
-        screen_ = std::make_unique<X11ScreenCapture>(*connection_, GetParam());
+        screen_ = std::make_unique<X11ScreenCapture>(*connection_, GetParam(), controls_);
     }
 
     ScreenImage Grab(const ScreenRect& area) const { return screen_->ReadArea(area); }
@@ -149,6 +150,7 @@ protected:
     IndexedXvfb server_;
     std::unique_ptr<IndexedClient> client_;
     std::unique_ptr<X11Connection> connection_;
+    fakes::FakeControlLocator controls_;
     std::unique_ptr<X11ScreenCapture> screen_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_screen_capture.h"
+#include "tests/fakes/fake_control_locator.h"
 #include "tests/support/test_display.h"
 #include "tests/support/wait_until.h"
 #include "tests/x11/x11_test_windows.h"
@@ -35,7 +36,8 @@ class X11ScreenCaptureTest : public ::testing::Test {
 protected:
     test_support::TestDisplay client;
     std::unique_ptr<X11Connection> connection = X11Connection::Open({});
-    std::unique_ptr<X11ScreenCapture> capture = std::make_unique<X11ScreenCapture>(*connection, true);
+    fakes::FakeControlLocator controls;
+    std::unique_ptr<X11ScreenCapture> capture = std::make_unique<X11ScreenCapture>(*connection, true, controls);
     X11ScreenCapture& screen = *capture;
 };
 
@@ -44,7 +46,8 @@ class X11ScreenReadTest : public ::testing::TestWithParam<bool> {
 protected:
     test_support::TestDisplay client;
     std::unique_ptr<X11Connection> connection = X11Connection::Open({});
-    X11ScreenCapture screen{*connection, GetParam()};
+    fakes::FakeControlLocator controls;
+    X11ScreenCapture screen{*connection, GetParam(), controls};
 };
 
 // (Xlib takes the name Bool for a macro.)
@@ -204,6 +207,46 @@ TEST_F(X11ScreenCaptureTest, WindowUnderThePointerIsTheOneTheUserSeesThere)
         ASSERT_TRUE(shot) << c.place;
         EXPECT_EQ(shot->area, c.expected) << c.place;
     }
+}
+
+// The toolkits' widgets are no X windows: the process of the window under the
+// pointer tells of its control there, which is captured instead of the window.
+TEST_F(X11ScreenCaptureTest, UnderThePointerTheControlTheWindowsProcessTellsOfIsCaptured)
+{
+    constexpr uint32_t kProcess = 4242;
+    const auto told = client.CreateWindow("Velmora told", {300, 250}, 300, 200, kRed);
+    const auto silent = client.CreateWindow("Velmora silent", {700, 250}, 200, 150, kBlue);
+    client.SetProcessId(told, kProcess);
+    const ScreenRect inside = client.ClientRect(told);
+    const ScreenRect control{inside.left + 20, inside.top + 30, inside.left + 120, inside.top + 60};
+    controls.owner = kProcess;
+    controls.control = control;
+
+    const ScreenPoint onControl{control.left + 5, control.top + 5};
+    client.MovePointer(onControl);
+    std::optional<Screenshot> shot = screen.Capture(CaptureTarget::MouseWindow);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->area, control);
+    EXPECT_EQ(RgbAt(shot->pixels, 0, 0), kRed);
+    ASSERT_TRUE(controls.asked);
+    EXPECT_EQ(controls.asked->processId, kProcess);
+    EXPECT_EQ(controls.asked->point.x, onControl.x);
+    EXPECT_EQ(controls.asked->point.y, onControl.y);
+    EXPECT_EQ(controls.asked->window, client.DecoratedRect(told));
+
+    // Told of nothing there, the window is captured as before.
+    controls.control.reset();
+    shot = screen.Capture(CaptureTarget::MouseWindow);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->area, client.DecoratedRect(told));
+
+    // A window that names no process is never asked about.
+    controls.asked.reset();
+    client.MovePointer(Centre(client.ClientRect(silent)));
+    shot = screen.Capture(CaptureTarget::MouseWindow);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->area, client.DecoratedRect(silent));
+    EXPECT_FALSE(controls.asked);
 }
 
 TEST_F(X11ScreenCaptureTest, VanishedWindowGivesNothingAndNoError)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/atspi/accessibility_tree.h"
+#include "platform/geometry.h"
+
+namespace velmora {
+
+// The control that the process's window shows at the point: the deepest
+// object there that the accessibility bus says is showing, below the window
+// itself, within the window's rectangle (screen coordinates, the window as
+// the X server has it). nullopt when the process is not on the bus or shows
+// only its window there. Throws AccessibilityUnanswered.
+std::optional<ScreenRect> ControlAtPoint(AccessibilityTree& tree, uint32_t processId, ScreenPoint point,
+                                         const ScreenRect& window);
+
+}  // namespace velmora
