@@ -205,11 +205,16 @@ VelmoraProcess::~VelmoraProcess()
     }
 }
 
-std::vector<XWindowId> VelmoraProcess::ShownWindows() const
+std::vector<XWindowId> ShownWindowsOf(const TestDisplay& display, long pid)
 {
     std::vector<Window> found;
-    CollectClients(display_.Get(), display_.Root(), static_cast<long>(process_.processId()), Shown::Only, 2, found);
+    CollectClients(display.Get(), display.Root(), pid, Shown::Only, 2, found);
     return {found.begin(), found.end()};
+}
+
+std::vector<XWindowId> VelmoraProcess::ShownWindows() const
+{
+    return ShownWindowsOf(display_, static_cast<long>(process_.processId()));
 }
 
 bool VelmoraProcess::WaitForTitledWindow(const std::string& title, std::chrono::milliseconds deadline) const

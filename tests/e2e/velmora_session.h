@@ -86,6 +86,9 @@ private:
     XWindowId mainWindow_ = 0;
 };
 
+// The process's top-level windows that are shown, its popups aside.
+std::vector<XWindowId> ShownWindowsOf(const TestDisplay& display, long pid);
+
 // Another start of the program in the home, run to its end.
 struct FinishedRun {
     int exitCode = -1;
