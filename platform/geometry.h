@@ -27,6 +27,13 @@ inline bool Contains(const ScreenRect& rect, ScreenPoint point)
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
+// The least rectangle that covers both.
+inline ScreenRect Union(const ScreenRect& a, const ScreenRect& b)
+{
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
 // What both rectangles cover; an empty rectangle where they do not meet.
 inline ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b)
 {

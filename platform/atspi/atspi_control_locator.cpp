@@ -66,6 +66,12 @@ std::optional<ScreenRect> AtspiControlLocator::ControlAt(uint32_t processId, Scr
     }
 }
 
+void AtspiControlLocator::Prepare()
+{
+    // A bus that is not there yet is looked for again at each lookup.
+    Connection(std::chrono::steady_clock::now() + deadline_);
+}
+
 std::optional<QDBusConnection> AtspiControlLocator::Connection(std::chrono::steady_clock::time_point deadline)
 {
     if (madeConnection_) {

@@ -22,6 +22,9 @@ public:
     AtspiControlLocator& operator=(const AtspiControlLocator&) = delete;
 
     std::optional<ScreenRect> ControlAt(uint32_t processId, ScreenPoint point, const ScreenRect& window) override;
+    // Connects to the accessibility bus ahead of the first lookup, where one
+    // runs: the first press then costs no more than the others.
+    void Prepare();
 
 private:
     // The connection to the accessibility bus, nullopt where there is none.

@@ -28,8 +28,15 @@ struct Shown {
     ScreenRect extents;
 };
 
-// The process's showing top-level at the point whose extents are nearest the
-// window's: an application's windows may lie one over the other.
+bool Within(const ScreenRect& inner, const ScreenRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The process's showing top-level at the point, within the window, whose
+// extents are nearest the window's: an application's windows may lie one
+// over the other.
 std::optional<Shown> TopLevelAt(AccessibilityTree& tree, uint32_t processId, ScreenPoint point,
                                 const ScreenRect& window)
 {
@@ -40,7 +47,7 @@ std::optional<Shown> TopLevelAt(AccessibilityTree& tree, uint32_t processId, Scr
         }
         for (const AccessibleObject& object : tree.Children(application.root)) {
             const AccessibleShape shape = tree.ShapeOf(object);
-            if (ShowsAt(shape, point) &&
+            if (ShowsAt(shape, point) && Within(shape.extents, window) &&
                 (!nearest || Distance(shape.extents, window) < Distance(nearest->extents, window))) {
                 nearest = Shown{object, shape.extents};
             }

@@ -14,12 +14,6 @@ bool HasArea(const ScreenRect& rect)
     return rect.Width() > 0 && rect.Height() > 0;
 }
 
-ScreenRect Union(const ScreenRect& a, const ScreenRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 int32_t RoundedDown(double value)
 {
     return static_cast<int32_t>(std::floor(value + kWholeNumberSlack));

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_platform.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/atspi/atspi_control_locator.h"
@@ -88,6 +89,12 @@ SystemSound& X11Platform::Sound()
 Clipboard& X11Platform::SystemClipboard()
 {
     return parts_->clipboard;
+}
+
+void X11Platform::MainWindowShown()
+{
+    // Once the window has been drawn.
+    QTimer::singleShot(0, [this] { parts_->controls.Prepare(); });
 }
 
 HotkeyService& X11Platform::Hotkeys()

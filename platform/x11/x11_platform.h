@@ -27,6 +27,7 @@ public:
     SystemSound& Sound() override;
     Clipboard& SystemClipboard() override;
     HotkeyService& Hotkeys() override;
+    void MainWindowShown() override;
 
 private:
     struct Parts;

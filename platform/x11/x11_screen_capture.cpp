@@ -75,11 +75,14 @@ std::optional<Screenshot> X11ScreenCapture::CaptureMouseWindow()
 std::optional<ScreenRect> X11ScreenCapture::ControlAt(Window client, ScreenPoint point)
 {
     const std::optional<uint32_t> process = tree_.ProcessOf(client);
-    const std::optional<ScreenRect> window = process ? tree_.RectOf(client) : std::nullopt;
-    if (!window) {
+    const std::optional<ScreenRect> visible = process ? tree_.RectOf(client) : std::nullopt;
+    const std::optional<ScreenRect> own = visible ? tree_.OuterRect(client) : std::nullopt;
+    if (!own) {
         return std::nullopt;
     }
-    return controls_.ControlAt(*process, point, *window);
+    // Toolkits count a window with or without its frame, and with the shadow
+    // it draws itself or without.
+    return controls_.ControlAt(*process, point, Union(*visible, *own));
 }
 
 std::optional<Screenshot> X11ScreenCapture::CaptureWindow(Window window)

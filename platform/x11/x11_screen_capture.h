@@ -38,7 +38,7 @@ private:
     std::optional<Screenshot> CaptureFullScreen();
     std::optional<Screenshot> CaptureActiveWindow();
     std::optional<Screenshot> CaptureMouseWindow();
-    // The control that the client's process tells of at the point, within what the user sees of the client.
+    // The control that the client's process tells of at the point, within the client.
     std::optional<ScreenRect> ControlAt(Window client, ScreenPoint point);
     ScreenImage EmptyImage() const;
     ScreenImage Composed(const ScreenRect& area, const ScreenRect& visible, const XImage* image,

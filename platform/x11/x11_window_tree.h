@@ -34,6 +34,9 @@ public:
     // The root's rectangle is the screen; a client's is what the user sees of
     // it (VisibleFrame); a window inside a client has its own, border included.
     std::optional<ScreenRect> RectOf(Window window);
+    // The window's own rectangle, its border included: a client's without the
+    // window manager's decorations, with the shadow it may draw itself.
+    std::optional<ScreenRect> OuterRect(Window window);
     bool Exists(Window window);
 
 private:
@@ -57,7 +60,6 @@ private:
     Window ChildAt(Window window, ScreenPoint point);
     // What the user sees of a client, or of a top-level window without a window manager.
     std::optional<ScreenRect> VisibleRect(Window window);
-    std::optional<ScreenRect> OuterRect(Window window);
 
     X11Connection& connection_;
 };
