@@ -103,7 +103,7 @@ TEST_P(ControlAtPointTest, OnlyTheApplicationsOfTheWindowsProcessAreAsked)
     EXPECT_EQ(ControlAtPoint(withHung, kProcess, Inside(kButton), kWindow), kButton);
 }
 
-TEST_P(ControlAtPointTest, OfAnApplicationsWindowsOneOverTheOtherTheXWindowsIsTaken)
+TEST_P(ControlAtPointTest, OfAnApplicationsWindowsTheOneOfTheXWindowIsTaken)
 {
     constexpr ScreenRect kDialogWindow{200, 170, 420, 330};
     constexpr ScreenRect kDialog{200, 200, 420, 330};
@@ -116,6 +116,9 @@ TEST_P(ControlAtPointTest, OfAnApplicationsWindowsOneOverTheOtherTheXWindowsIsTa
 
     EXPECT_EQ(ControlAtPoint(tree, kProcess, both, kDialogWindow), kDialogButton);
     EXPECT_EQ(ControlAtPoint(tree, kProcess, both, kWindow), kPanel);
+    // A popup menu that the bus does not list as a window: not the controls below it.
+    constexpr ScreenRect kPopup{320, 240, 420, 300};
+    EXPECT_EQ(ControlAtPoint(tree, kProcess, both, kPopup), std::nullopt);
 }
 
 TEST_P(ControlAtPointTest, AControlScrolledPartlyOutOfItsWindowIsWhatTheWindowShowsOfIt)

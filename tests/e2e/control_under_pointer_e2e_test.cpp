@@ -30,6 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test windows' background, which tells that they have been painted.
+constexpr uint32_t kBackground = 0x5A8CBE;
+// A point of their background, inside their layouts' margins.
+constexpr ScreenPoint kBackgroundOffset{4, 4};
+
 // A test program that shows a button and tells where it is (gtk3_button_window.py, qt_button_window.cpp).
 class ButtonWindow {
 public:
@@ -43,7 +48,8 @@ public:
         }
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        arguments << QString::number(place.x) << QString::number(place.y);
+        arguments << QString::number(place.x) << QString::number(place.y)
+                  << QString::number(kBackground, 16).rightJustified(6, '0');
         process_.start(program, arguments);
         if (!process_.waitForStarted(10000)) {
             throw std::runtime_error("the button window did not start: " + program.toStdString());
@@ -60,7 +66,7 @@ public:
     ButtonWindow(const ButtonWindow&) = delete;
     ButtonWindow& operator=(const ButtonWindow&) = delete;
 
-    // Waits until the window is shown and stays put, the button inside it.
+    // Waits until the window is shown, painted, and stays put, the button inside it.
     bool WaitUntilSettled()
     {
         ScreenRect last;
@@ -76,7 +82,7 @@ public:
                                  now.top >= client.top && now.bottom <= client.bottom && now.Width() > 0;
             last = now;
             return settled;
-        });
+        }) && display_.WaitUntilShows(window_, kBackgroundOffset, kBackground);
     }
     XWindowId Window() const { return window_; }
     ScreenRect ButtonRect()

@@ -1,17 +1,24 @@
 # A GTK 3 window of a label, a button, a hidden button and an edit, for the
-# tests of the control under the pointer. Placed at LEFT TOP (its arguments);
-# each line read on standard input is answered on standard output with the
+# tests of the control under the pointer. Placed at LEFT TOP and painted in
+# RRGGBB (its arguments); each line read on standard input is answered on standard output with the
 # shown button's rectangle on the screen: "left top width height".
 import sys
 
 import gi
 
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
-from gi.repository import GLib, Gtk  # noqa: E402
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 
 def main():
+    # The button as it shows at rest, also while the pointer has just come on it.
+    Gtk.Settings.get_default().set_property("gtk-enable-animations", False)
     window = Gtk.Window(title="gtk3 button window")
+    background = Gtk.CssProvider()
+    background.load_from_data(("window { background: #%s; }" % sys.argv[3]).encode())
+    Gtk.StyleContext.add_provider_for_screen(Gdk.Screen.get_default(), background,
+                                             Gtk.STYLE_PROVIDER_PRIORITY_APPLICATION)
     box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=12, margin=24)
     box.pack_start(Gtk.Label(label="A label above"), False, False, 0)
     button = Gtk.Button(label="Press")

@@ -1,6 +1,6 @@
 // A Qt 6 window of a label, a button and an edit, for the tests of the
-// control under the pointer. Placed at LEFT TOP (its arguments); each line
-// read on standard input is answered on standard output with the button's
+// control under the pointer. Placed at LEFT TOP and painted in RRGGBB (its
+// arguments); each line read on standard input is answered on standard output with the button's
 // rectangle on the screen: "left top width height".
 #include <unistd.h>
 
@@ -18,11 +18,15 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3) {
-        std::cerr << "usage: qt_button_window LEFT TOP\n";
+    if (arguments.size() != 4) {
+        std::cerr << "usage: qt_button_window LEFT TOP RRGGBB\n";
         return 2;
     }
     QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor("#" + arguments[3]));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
     window.setWindowTitle("qt button window");
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel("A label above"));

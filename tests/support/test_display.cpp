@@ -290,7 +290,25 @@ uint32_t TestDisplay::ScreenPixel(ScreenPoint point) const
 
 bool TestDisplay::WaitUntilCentreShows(XWindowId window, uint32_t rgb, std::chrono::milliseconds deadline) const
 {
-    return WaitUntilOnScreen([&] { return ScreenPixel(Centre(ClientRect(window))) == rgb; },
+    return WaitUntilShowsAt(window, [&] { return Centre(ClientRect(window)); }, rgb, deadline);
+}
+
+bool TestDisplay::WaitUntilShows(XWindowId window, ScreenPoint offset, uint32_t rgb,
+                                 std::chrono::milliseconds deadline) const
+{
+    return WaitUntilShowsAt(
+        window,
+        [&] {
+            const ScreenRect client = ClientRect(window);
+            return ScreenPoint{client.left + offset.x, client.top + offset.y};
+        },
+        rgb, deadline);
+}
+
+bool TestDisplay::WaitUntilShowsAt(XWindowId window, const std::function<ScreenPoint()>& point, uint32_t rgb,
+                                   std::chrono::milliseconds deadline) const
+{
+    return WaitUntilOnScreen([&] { return ScreenPixel(point()) == rgb; },
                              [&] {
                                  // An Expose of all of the window: its owner paints it again (the
                                  // server does, for a window with a background).

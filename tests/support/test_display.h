@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // the window to be repainted meanwhile (WaitUntilOnScreen).
     bool WaitUntilCentreShows(XWindowId window, uint32_t rgb,
                               std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
+    // The same at the offset from the window's top left corner.
+    bool WaitUntilShows(XWindowId window, ScreenPoint offset, uint32_t rgb,
+                        std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
     bool IsUrgent(XWindowId window) const;
     bool DemandsAttention(XWindowId window) const;
 
@@ -93,6 +97,8 @@ public:
     int UnusedKeycode() const;
 
 private:
+    bool WaitUntilShowsAt(XWindowId window, const std::function<ScreenPoint()>& point, uint32_t rgb,
+                          std::chrono::milliseconds deadline) const;
     void FakeKey(int keycode, bool press);
     // Waits until the window manager has taken on the window (and framed it,
     // when asked), and the screen shows its colour at its centre.
