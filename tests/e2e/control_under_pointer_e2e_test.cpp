@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -155,18 +156,32 @@ TEST(ControlUnderThePointer, F12OverAToolkitsButtonSavesTheButtonAndElseTheWindo
         ASSERT_TRUE(c.window.WaitUntilSettled());
         const ScreenRect button = c.window.ButtonRect();
         const ScreenRect expected = c.buttonSaved ? button : display.DecoratedRect(c.window.Window());
+        const std::vector<QPoint> corners{QPoint(0, 0), QPoint(expected.Width() - 1, 0),
+                                          QPoint(0, expected.Height() - 1),
+                                          QPoint(expected.Width() - 1, expected.Height() - 1)};
+        const auto screenCorners = [&] {
+            std::vector<uint32_t> pixels;
+            for (const QPoint corner : corners) {
+                pixels.push_back(display.ScreenPixel({expected.left + corner.x(), expected.top + corner.y()}));
+            }
+            return pixels;
+        };
         display.MovePointer({button.left + button.Width() / 2, button.top + button.Height() / 2});
+        // The toolkit may draw the button anew under the pointer before the
+        // capture or after it: the picture is the screen's as it was before or after.
+        const std::vector<uint32_t> before = screenCorners();
         display.TapKey(XK_F12);
         const fs::path file = Capture(home, ++number);
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(file); }));
+        const std::vector<uint32_t> after = screenCorners();
         const QImage picture(QString::fromStdString(file.string()));
         ASSERT_EQ(picture.size(), QSize(expected.Width(), expected.Height()));
         // The picture is the screen's there, not only of the size.
-        for (const QPoint corner : {QPoint(0, 0), QPoint(picture.width() - 1, 0), QPoint(0, picture.height() - 1),
-                                    QPoint(picture.width() - 1, picture.height() - 1)}) {
-            EXPECT_EQ(picture.pixel(corner) & 0xFFFFFF,
-                      display.ScreenPixel({expected.left + corner.x(), expected.top + corner.y()}))
-                << "at " << corner.x() << ", " << corner.y();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const uint32_t pixel = picture.pixel(corners[i]) & 0xFFFFFF;
+            EXPECT_TRUE(pixel == before[i] || pixel == after[i])
+                << std::hex << pixel << " at " << std::dec << corners[i].x() << ", " << corners[i].y() << ", the screen "
+                << std::hex << before[i] << " before and " << after[i] << " after";
         }
     }
 }
