@@ -72,7 +72,7 @@ int16_t ToInt16(int32_t value)
 // default, BMP, so that the next name always has an extension.
 int FileTypeInRange(int32_t fileType)
 {
-    return fileType == 0 || fileType == 1 ? fileType : 0;
+    return fileType >= 0 && fileType <= 2 ? fileType : 0;
 }
 
 std::string SizeText(const ScreenRect& area)

@@ -164,7 +164,7 @@ void TfrmMain::BuildTopArea()
     udSerNum->setFocusPolicy(Qt::TabFocus);
     SetHint(*udSerNum, "キャプチャデータを保存する際のファイル名の連番の桁数を1つずつ増減します。");
     cboFileFormat = Named(new QComboBox(Panel1), "cboFileFormat");
-    cboFileFormat->addItems({"BMP", "JPG"});
+    cboFileFormat->addItems({"BMP", "JPG", "PNG"});
     cboFileFormat->setGeometry(504, 21, 57, 20);
     cboFileFormat->setItemDelegate(new FixedRowHeightDelegate(12, cboFileFormat));
     SetHint(*cboFileFormat, "キャプチャデータを保存する際のファイル形式を選択します。");
@@ -303,7 +303,7 @@ QFileDialog& TfrmMain::FileOpenDialog()
     dlgFileOpen->setOption(QFileDialog::DontUseNativeDialog);
     dlgFileOpen->setFileMode(QFileDialog::ExistingFile);
     dlgFileOpen->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgFileOpen->setNameFilters({"ビットマップ ファイル (*.BMP)", "JPEGファイル (*.JPG)", "すべてのファイル (*.*)"});
+    dlgFileOpen->setNameFilters({"ビットマップ ファイル (*.BMP)", "JPEGファイル (*.JPG)", "PNG ファイル (*.PNG)", "すべてのファイル (*.*)"});
     dlgFileOpen->selectNameFilter(dlgFileOpen->nameFilters().front());
     dlgFileOpen->setSizeGripEnabled(true);
     return *dlgFileOpen;

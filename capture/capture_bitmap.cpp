@@ -160,33 +160,35 @@ void CaptureBitmap::CopyFromScreen(const ScreenImage& source)
     }
 }
 
-void CaptureBitmap::ReadRowRgb(int32_t topDownRow, std::span<uint8_t> rgb) const
+void TrueColourRowRgb(ColourDepth depth, const uint8_t* row, int32_t width, uint8_t* out)
 {
-    if (topDownRow < 0 || topDownRow >= height_ || rgb.size() < static_cast<size_t>(width_) * 3) {
-        throw std::out_of_range("CaptureBitmap::ReadRowRgb: no such row or a buffer too short");
-    }
-    const uint8_t* const row = pixels_.data() + static_cast<ptrdiff_t>(height_ - 1 - topDownRow) * Stride();
-    uint8_t* out = rgb.data();
-    switch (depth_) {
-    case ColourDepth::Bits24:
-        for (int32_t x = 0; x < width_; ++x, out += 3) {
-            out[0] = row[3 * x + 2];
-            out[1] = row[3 * x + 1];
-            out[2] = row[3 * x];
-        }
-        return;
-    case ColourDepth::Bits16:
-        for (int32_t x = 0; x < width_; ++x, out += 3) {
+    if (depth == ColourDepth::Bits16) {
+        for (int32_t x = 0; x < width; ++x, out += 3) {
             const uint32_t word = row[2 * x] | uint32_t{row[2 * x + 1]} << 8;
             out[0] = Widen5(word >> 11);
             out[1] = Widen6((word >> 5) & 0x3F);
             out[2] = Widen5(word & 0x1F);
         }
         return;
-    case ColourDepth::Bits8:
-    case ColourDepth::Bits4:
-        break;
     }
+    for (int32_t x = 0; x < width; ++x, out += 3) {
+        out[0] = row[3 * x + 2];
+        out[1] = row[3 * x + 1];
+        out[2] = row[3 * x];
+    }
+}
+
+void CaptureBitmap::ReadRowRgb(int32_t topDownRow, std::span<uint8_t> rgb) const
+{
+    if (topDownRow < 0 || topDownRow >= height_ || rgb.size() < static_cast<size_t>(width_) * 3) {
+        throw std::out_of_range("CaptureBitmap::ReadRowRgb: no such row or a buffer too short");
+    }
+    const uint8_t* const row = pixels_.data() + static_cast<ptrdiff_t>(height_ - 1 - topDownRow) * Stride();
+    if (depth_ == ColourDepth::Bits24 || depth_ == ColourDepth::Bits16) {
+        TrueColourRowRgb(depth_, row, width_, rgb.data());
+        return;
+    }
+    uint8_t* out = rgb.data();
     const std::span<const PaletteEntry> table = ColourTable();
     const bool fourBits = depth_ == ColourDepth::Bits4;
     for (int32_t x = 0; x < width_; ++x, out += 3) {

@@ -26,6 +26,11 @@ struct PaletteEntry {
 // The colour table of a depth: 256 entries at 8 bits, 16 at 4 bits, none otherwise.
 std::span<const PaletteEntry> ColourTableOf(ColourDepth depth);
 
+// A 24- or 16-bit store row (blue, green, red bytes, or 5-6-5 words) as red,
+// green, blue bytes, width x 3 of them; 5- and 6-bit channels widened by
+// repeating their top bits.
+void TrueColourRowRgb(ColourDepth depth, const uint8_t* storeRow, int32_t width, uint8_t* rgb);
+
 // A device-independent bitmap in memory: rows bottom-up, each padded to 4 bytes.
 // Set the depth first, then the width, then the height; the pixel store is made
 // (white) as soon as both sizes are above 0.

@@ -38,12 +38,12 @@ bool SavesScreenAsJpeg(const CaptureOptions& options, const ScreenImage& pixels)
         && !options.after.copyToClipboard && EncodesScreenDirectly(pixels);
 }
 
-// A BMP that nothing else needs as a bitmap is written from the screen's rows,
-// a few at a time, when they cover the whole area (no white margin to add).
-bool SavesScreenAsBmp(const CaptureOptions& options, const Screenshot& shot)
+// A BMP or PNG that nothing else needs as a bitmap is written from the
+// screen's rows when they cover the whole area (no white margin to add).
+bool SavesScreenRows(const CaptureOptions& options, const Screenshot& shot)
 {
-    return options.format == FileFormat::Bmp && !options.after.copyToClipboard && shot.pixels.pixels != nullptr
-        && shot.pixels.width == shot.area.Width() && shot.pixels.height == shot.area.Height();
+    return !options.after.copyToClipboard && shot.pixels.pixels != nullptr && shot.pixels.width == shot.area.Width()
+        && shot.pixels.height == shot.area.Height();
 }
 
 }  // namespace
@@ -116,15 +116,26 @@ std::string CaptureCommand::Save(const Screenshot& shot, const CaptureOptions& o
     if (SavesScreenAsJpeg(options, shot.pixels)) {
         return jpegWriter_.Save(shot.pixels, file);
     }
-    if (SavesScreenAsBmp(options, shot)) {
+    if (options.format == FileFormat::Bmp && SavesScreenRows(options, shot)) {
         return bmpWriter_.Write(file, shot.pixels, options.depth);
+    }
+    if (options.format == FileFormat::Png && SavesScreenRows(options, shot)) {
+        return pngWriter_.Write(file, shot.pixels, options.depth);
     }
     bitmap.emplace();
     bitmap->SetPixelFormat(options.depth);
     bitmap->SetWidth(shot.area.Width());
     bitmap->SetHeight(shot.area.Height());
     bitmap->CopyFromScreen(shot.pixels);
-    return options.format == FileFormat::Jpeg ? jpegWriter_.Save(*bitmap, file) : WriteBmpFile(file, *bitmap);
+    switch (options.format) {
+    case FileFormat::Jpeg:
+        return jpegWriter_.Save(*bitmap, file);
+    case FileFormat::Png:
+        return pngWriter_.Write(file, *bitmap);
+    case FileFormat::Bmp:
+        break;
+    }
+    return WriteBmpFile(file, *bitmap);
 }
 
 std::string CaptureCommand::RunAfterCaptureOptions(const SavedCapture& saved, const AfterCaptureOptions& after)

@@ -9,6 +9,7 @@
 #include "capture/capture_result.h"
 #include "capture/flash_notification.h"
 #include "capture/jpeg_file.h"
+#include "capture/png_file.h"
 #include "capture/preview_display.h"
 #include "launch/file_opener.h"
 #include "platform/clipboard.h"
@@ -35,7 +36,7 @@ struct CaptureServices {
 };
 
 // Turns a press of a capture hotkey into a saved file and its after-capture
-// options. It keeps its file writers, with their buffers, from one capture
+// options. It keeps its file writers (BMP, JPEG, PNG), with their buffers, from one capture
 // to the next.
 class CaptureCommand {
 public:
@@ -78,6 +79,7 @@ private:
     CaptureServices services_;
     BmpWriter bmpWriter_;
     JpegWriter jpegWriter_;
+    PngWriter pngWriter_;
     CaptureNotifier notifier_;
 };
 

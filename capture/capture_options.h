@@ -10,13 +10,20 @@ namespace velmora {
 
 // The format a capture is saved in; the value is its item's index in the
 // format list (cboFileFormat) and the stored FileType.
-enum class FileFormat : int32_t { Bmp = 0, Jpeg = 1 };
+enum class FileFormat : int32_t { Bmp = 0, Jpeg = 1, Png = 2 };
 
-// The format list's index as a format: JPEG at 1, BMP at any other, none
-// chosen included.
+// The format list's index as a format: JPEG at 1, PNG at 2, BMP at any other,
+// none chosen included.
 constexpr FileFormat FileFormatAt(int32_t index)
 {
-    return index == static_cast<int32_t>(FileFormat::Jpeg) ? FileFormat::Jpeg : FileFormat::Bmp;
+    switch (index) {
+    case static_cast<int32_t>(FileFormat::Jpeg):
+        return FileFormat::Jpeg;
+    case static_cast<int32_t>(FileFormat::Png):
+        return FileFormat::Png;
+    default:
+        return FileFormat::Bmp;
+    }
 }
 
 // What runs once the file is saved, in this order.

@@ -205,6 +205,9 @@ std::unique_ptr<PreviewPicture> ReadPreviewPicture(const std::string& path)
     if (kind == "bmp") {
         return ReadImage(path, "BMP", "ビットマップイメージが不正です");
     }
+    if (kind == "png") {
+        return ReadImage(path, "PNG", "PNG イメージが不正です");
+    }
     if (kind == "ico") {
         return ReadImage(path, "ICO", CannotOpenMessage(path));
     }

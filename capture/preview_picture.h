@@ -22,10 +22,10 @@ public:
 };
 
 // Reads the file with the reader that the extension of its name chooses
-// (jpg, jpeg, bmp, ico; compared in lower case). A JPEG file is read whole and
+// (jpg, jpeg, bmp, png, ico; compared in lower case). A JPEG file is read whole and
 // only its header is parsed. Throws PlatformError: an extension without a
 // reader, a file that cannot be opened (metafiles among them: there is no
-// reader for them here), a BMP file that is not valid, a JPEG header the
+// reader for them here), a BMP or PNG file that is not valid, a JPEG header the
 // decoder refuses.
 std::unique_ptr<PreviewPicture> ReadPreviewPicture(const std::string& path);
 

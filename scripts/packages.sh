@@ -1,13 +1,13 @@
 # shellcheck shell=bash disable=SC2034  # the lists are read by the scripts that source this file
 # Debian 12 packages, sourced by run.sh and test.sh.
-# Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, Xlib with XShm and
+# Building: compiler, CMake/Ninja, Qt 6 Widgets, libjpeg-turbo, libdeflate and zlib (PNG), Xlib with XShm and
 # XTest, libcanberra (desktop sounds), GIO (XDG file associations), Qt's own
 # Japanese texts, the Wayland client library with its protocol descriptions and
 # code generator, pixman (turning and scaling the outputs' pictures), Qt's
 # Wayland platform for the program's own window, and Qt's private platform
 # header that hands out that window's Wayland surface.
 VELMORA_BUILD_PACKAGES="g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins \
-libjpeg62-turbo-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
+libjpeg62-turbo-dev libdeflate-dev zlib1g-dev libx11-dev libxext-dev libxtst-dev libcanberra-dev libglib2.0-dev \
 shared-mime-info fonts-ipafont-gothic qt6-translations-l10n \
 libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev qt6-wayland"
 # Testing: GoogleTest, Google Benchmark (the test build compiles the benchmarks
@@ -17,10 +17,11 @@ libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev qt6-wayland"
 # (velmora --capture, and the window managers that need one), a headless sway
 # with its background, grim to compare captures with and wl-clipboard to paste
 # them, a headless KWin with the fake-input protocol its test client presses
-# keys through, xdotool for the virtual display's first key press, and an
+# keys through, xdotool for the virtual display's first key press, an
 # accessibility bus (at-spi2-core, with the schemas its launcher reads) with a
-# GTK 3 window from Python to find the control under the pointer in.
-VELMORA_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
+# GTK 3 window from Python to find the control under the pointer in, and libpng
+# and ImageMagick, two more decoders of the PNG captures.
+VELMORA_TEST_PACKAGES="libpng-dev imagemagick libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
 desktop-file-utils appstream man-db dbus-daemon sway swaybg grim wl-clipboard kwin-wayland plasma-wayland-protocols \
 xfwm4 mutter kwin-x11 breeze marco mate-settings-daemon-common icewm xdotool \
 at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-gtk-3.0"

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfRangeCase{"HugeDigitCount", "FileSerNum=100000", "0000", "capt_0001.BMP", true},
                       OutOfRangeCase{"NoDigits", "FileSerNum=0", "0", "capt_1.BMP", true},
                       OutOfRangeCase{"NegativeDigits", "FileSerNum=-3", "0", "capt_1.BMP", true},
-                      OutOfRangeCase{"FormatWithoutItem", "FileType=2", "000", "capt_001.BMP", true},
+                      OutOfRangeCase{"FormatWithoutItem", "FileType=3", "000", "capt_001.BMP", true},
                       OutOfRangeCase{"NoFormat", "FileType=-1", "000", "capt_001.BMP", true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

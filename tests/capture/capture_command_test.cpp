@@ -68,7 +68,8 @@ protected:
     // options. The failure of either is the result's.
     CaptureResult Capture(CaptureTarget target)
     {
-        const std::string extension = format == FileFormat::Jpeg ? "JPG" : "BMP";
+        const std::string extension =
+            format == FileFormat::Jpeg ? "JPG" : (format == FileFormat::Png ? "PNG" : "BMP");
         CaptureResult result = command.CaptureAndSave(
             {target, {CaptureNames(folder, "capt_", "000", extension), number}, format, depth, after});
         busyWhenReturned = Busy();
@@ -298,9 +299,11 @@ TEST_F(CaptureCommandTest, TheNotificationIsHandedOverAndAServerThatFailsIsToldL
     EXPECT_EQ(SavedFile("capt_001.BMP").size(), 54u + 8 * 6 * 3);
 }
 
-TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
+TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEachFormat)
 {
     screen.areas[CaptureTarget::ActiveWindow] = ScreenRect{4, 4, 4, 4};
+    Capture(CaptureTarget::ActiveWindow);
+    format = FileFormat::Png;
     Capture(CaptureTarget::ActiveWindow);
     format = FileFormat::Jpeg;
     const CaptureResult result = Capture(CaptureTarget::ActiveWindow);
@@ -309,8 +312,9 @@ TEST_F(CaptureCommandTest, AnEmptyRectangleSavesAnEmptyFileInEitherFormat)
     EXPECT_EQ(result.area->Height(), 0);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "capt_001.BMP"));
     EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_001.BMP"), 0u);
-    EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_002.JPG"), 0u);
-    EXPECT_EQ(taken, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_002.PNG"), 0u);
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "capt_003.JPG"), 0u);
+    EXPECT_EQ(taken, (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST_F(CaptureCommandTest, AJpegCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
@@ -352,18 +356,21 @@ TEST_F(CaptureCommandTest, AJpegCaptureShowsTheColoursOfItsDepth)
     }
 }
 
-TEST_F(CaptureCommandTest, ABmpCaptureIsTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
+TEST_F(CaptureCommandTest, BmpAndPngCapturesAreTheSameFileWhetherOrNotTheClipboardTakesTheBitmap)
 {
     // Without the clipboard copy the rows go from the screen to the file; with it, through the bitmap.
-    for (const ColourDepth each : {ColourDepth::Bits24, ColourDepth::Bits4}) {
-        depth = each;
-        after.copyToClipboard = false;
-        Capture(CaptureTarget::FullScreen);
-        const std::string direct = lastName;
-        after.copyToClipboard = true;
-        Capture(CaptureTarget::FullScreen);
-        EXPECT_FALSE(SavedFile(direct).empty());
-        EXPECT_EQ(SavedFile(direct), SavedFile(lastName)) << BitsPerPixel(depth) << " bits";
+    for (const FileFormat each : {FileFormat::Bmp, FileFormat::Png}) {
+        format = each;
+        for (const ColourDepth bits : {ColourDepth::Bits24, ColourDepth::Bits4}) {
+            depth = bits;
+            after.copyToClipboard = false;
+            Capture(CaptureTarget::FullScreen);
+            const std::string direct = lastName;
+            after.copyToClipboard = true;
+            Capture(CaptureTarget::FullScreen);
+            EXPECT_FALSE(SavedFile(direct).empty());
+            EXPECT_EQ(SavedFile(direct), SavedFile(lastName)) << BitsPerPixel(depth) << " bits, " << direct;
+        }
     }
 }
 

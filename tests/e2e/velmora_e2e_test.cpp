@@ -221,6 +221,25 @@ TEST_F(VelmoraEndToEnd, JpegCapturesStartWithTheJfifHeaderAndDecodeCloseToTheScr
     EXPECT_LT(centre.blue(), 16);
 }
 
+// A PNG capture holds the screen's colours exactly, and the preview reads it back.
+TEST_F(VelmoraEndToEnd, PngCapturesAreLosslessAndShowInThePreview)
+{
+    // As large as for the preview of a BMP capture, for the same reason.
+    const XWindowId window = display.CreateWindow("plain", kTestWindowPlace, 300, 200, kRed);
+    const ScreenRect client = display.ClientRect(window);
+    Start("AfterPreview=-1\nFileType=2\n");
+    ASSERT_TRUE(display.WaitUntilCentreShows(velmora->MainWindow(), 0xFFFFFFu));
+    display.MovePointer({client.left + 5, client.top + 5});
+    display.TapKey(XK_F12);
+
+    EXPECT_TRUE(display.WaitUntilCentreShows(velmora->MainWindow(), kRed, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(Capture(1, "PNG")); }, std::chrono::seconds(10)));
+    const QImage decoded(QString::fromStdString(Capture(1, "PNG").string()), "PNG");
+    ASSERT_GE(decoded.width(), 300);
+    ASSERT_GE(decoded.height(), 200);
+    EXPECT_EQ(decoded.pixel(decoded.width() / 2, decoded.height() / 2) & 0xFFFFFFu, kRed);
+}
+
 // Alt+PrintScreen and F12 save exactly the window the user sees: its title
 // bar and frame, without the invisible borders some frames have around them,
 // and without the shadow that a window drawing its own decorations keeps

@@ -6,6 +6,7 @@
 
 #include "capture/bmp_file.h"
 #include "capture/jpeg_file.h"
+#include "capture/png_file.h"
 #include "capture/preview_picture.h"
 #include "capture_fixture.h"
 #include "platform/platform_error.h"
@@ -33,6 +34,14 @@ protected:
         const std::string path = folder_.File(name);
         FileStream saved(path);
         JpegWriter().Save(Capture(), saved);
+        return path;
+    }
+
+    std::string SavePng(const std::string& name) const
+    {
+        const std::string path = folder_.File(name);
+        FileStream saved(path);
+        PngWriter().Write(saved, Capture());
         return path;
     }
 
@@ -77,6 +86,8 @@ TEST_F(PreviewPictureTest, ReaderIsChosenByTheExtensionInAnyCase)
         {SaveJpeg("capt_003.JPG"), {6, 4}, qRgb(0xFF, 0, 0)},
         {SaveJpeg("capt_004.Jpeg"), {6, 4}, qRgb(0xFF, 0, 0)},
         {SaveIcon("capt_005.ico"), {16, 8}, qRgb(0, 0xFF, 0)},
+        {SavePng("capt_006.PNG"), {6, 4}, qRgb(0xFF, 0, 0)},
+        {SavePng("capt_007.png"), {6, 4}, qRgb(0xFF, 0, 0)},
         // Only the last "." counts.
         {SaveBmp("capt.jpg.bmp"), {6, 4}, qRgb(0xFF, 0, 0)},
     };
@@ -105,7 +116,7 @@ TEST_F(PreviewPictureTest, FailuresSayWhatWentWrong)
         std::string path;
         std::string message;
     } cases[] = {
-        {SaveBmp("capt_001.png"), "拡張子 .png の画像形式は処理できません"},
+        {SaveBmp("capt_001.tif"), "拡張子 .tif の画像形式は処理できません"},
         {SaveBmp("capt_001.Gif"), "拡張子 .Gif の画像形式は処理できません"},
         {SaveBmp("capt_001."), "拡張子 . の画像形式は処理できません"},
         {dottedFolderNoExtension, "拡張子 . の画像形式は処理できません"},
@@ -116,6 +127,7 @@ TEST_F(PreviewPictureTest, FailuresSayWhatWentWrong)
         {SaveBytes("capt_001.bmp", {'B', 'M', 1, 2, 3}), "ビットマップイメージが不正です"},
         // A JPEG file under a BMP name.
         {SaveJpeg("capt_003.bmp"), "ビットマップイメージが不正です"},
+        {SaveBmp("capt_004.PNG"), "PNG イメージが不正です"},
         {SaveBytes("capt_002.jpg", {'n', 'o', 't', ' ', 'J', 'P', 'E', 'G'}), "JPEG エラー #" + std::to_string(JERR_NO_SOI)},
     };
     for (const auto& c : cases) {
