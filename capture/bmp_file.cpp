@@ -18,11 +18,6 @@ constexpr uint32_t kBlueMask16 = 0x001F;
 // enough that the calls cost nothing next to the copy.
 constexpr size_t kRowChunkBytes = size_t{256} << 10;
 
-size_t StrideOf(ColourDepth depth, int32_t width)
-{
-    return (static_cast<size_t>(width) * static_cast<size_t>(BitsPerPixel(depth)) + 31) / 32 * 4;
-}
-
 class LittleEndianWriter {
 public:
     explicit LittleEndianWriter(std::vector<uint8_t>& out) : out_(out) {}
@@ -56,7 +51,7 @@ std::vector<uint8_t> BmpHeaders(ColourDepth depth, int32_t width, int32_t height
     const auto extra = static_cast<uint32_t>(bitFields ? 3 * 4 : table.size() * 4);
     const uint32_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + extra;
     const auto imageSize =
-        width > 0 && height > 0 ? static_cast<uint32_t>(StrideOf(depth, width) * static_cast<size_t>(height)) : 0u;
+        width > 0 && height > 0 ? static_cast<uint32_t>(StoreStride(depth, width) * static_cast<size_t>(height)) : 0u;
 
     std::vector<uint8_t> headers;
     headers.reserve(pixelOffset);
@@ -105,7 +100,7 @@ std::string BmpWriter::Write(FileStream& file, const ScreenImage& screen, Colour
     if (screen.pixels != nullptr && screen.width > 0 && screen.height > 0) {
         file.Write(BmpHeaders(depth, screen.width, screen.height));
         const RowReducer reducer(depth, screen);
-        const size_t stride = StrideOf(depth, screen.width);
+        const size_t stride = StoreStride(depth, screen.width);
         const size_t chunkRows = std::clamp<size_t>(kRowChunkBytes / stride, 1, static_cast<size_t>(screen.height));
         // Zeroed once a capture: the reduction leaves the padding (and at 4 bits
         // the low half of an odd row's last byte) as it finds it.

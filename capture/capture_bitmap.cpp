@@ -85,6 +85,11 @@ int BitsPerPixel(ColourDepth depth)
     return 24;
 }
 
+size_t StoreStride(ColourDepth depth, int32_t width)
+{
+    return static_cast<size_t>(StrideOf(std::max(width, 0), BitsPerPixel(depth)));
+}
+
 void CaptureBitmap::SetPixelFormat(ColourDepth depth)
 {
     MakePixelStore(depth, width_, height_);

@@ -44,11 +44,6 @@ size_t PngRowBytes(ColourDepth depth, int32_t width)
     return (pixels + 1) / 2;
 }
 
-size_t StoreStride(ColourDepth depth, int32_t width)
-{
-    return (static_cast<size_t>(width) * static_cast<size_t>(BitsPerPixel(depth)) + 31) / 32 * 4;
-}
-
 void PutU32(std::vector<uint8_t>& out, size_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8) {
