@@ -143,30 +143,35 @@ std::string PngWriter::WriteRows(FileStream& file, ColourDepth depth, int32_t wi
     const size_t rowBytes = PngRowBytes(depth, width);
     const size_t lineBytes = rowBytes + 1;
     filtered_.resize(lineBytes * static_cast<size_t>(height));
-    row_.resize(rowBytes);
-    rowAbove_.resize(rowBytes);
     // Screen pictures repeat most from one row to the next; a palette image's
     // indices have no order to filter on.
     const bool up = TrueColour(depth);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* const line = filtered_.data() + static_cast<size_t>(y) * lineBytes;
-        if (!up || y == 0) {
-            line[0] = kFilterNone;
-            PngRowFromStore(depth, storeRow(y), width, line + 1);
-            if (up) {
-                std::memcpy(rowAbove_.data(), line + 1, rowBytes);
+    const auto filterRows = [&](size_t first, size_t end) {
+        std::vector<uint8_t> scratch(StoreStride(depth, width));
+        std::vector<uint8_t> row(rowBytes);
+        std::vector<uint8_t> above(rowBytes);
+        if (up && first > 0) {
+            PngRowFromStore(depth, storeRow(first - 1, scratch.data()), width, above.data());
+        }
+        for (size_t y = first; y < end; ++y) {
+            uint8_t* const line = filtered_.data() + y * lineBytes;
+            PngRowFromStore(depth, storeRow(y, scratch.data()), width, row.data());
+            if (!up || y == 0) {
+                line[0] = kFilterNone;
+                std::memcpy(line + 1, row.data(), rowBytes);
+            } else {
+                line[0] = kFilterUp;
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    line[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
+                }
             }
-            continue;
+            std::swap(row, above);
         }
-        PngRowFromStore(depth, storeRow(y), width, row_.data());
-        line[0] = kFilterUp;
-        for (size_t i = 0; i < rowBytes; ++i) {
-            line[1 + i] = static_cast<uint8_t>(row_[i] - rowAbove_[i]);
-        }
-        std::swap(row_, rowAbove_);
-    }
+    };
+    const std::vector<std::span<const uint8_t>> stream =
+        compressor_.Compress(filtered_, lineBytes, ZlibStripCompressor::UsableCores(), filterRows);
     file.Write(PngHeaders(depth, width, height));
-    WriteImageData(file, compressor_.Compress(filtered_, lineBytes, ZlibStripCompressor::UsableCores()));
+    WriteImageData(file, stream);
     WriteEnd(file);
     return file.Commit();
 }
@@ -177,11 +182,9 @@ std::string PngWriter::Write(FileStream& file, const ScreenImage& screen, Colour
         return file.Commit();
     }
     const RowReducer reducer(depth, screen);
-    storeRow_.resize(StoreStride(depth, screen.width));
-    return WriteRows(file, depth, screen.width, screen.height, [&](int32_t y) {
-        reducer.Reduce(screen.pixels + static_cast<ptrdiff_t>(y) * screen.bytesPerLine, storeRow_.data(),
-            screen.width);
-        return storeRow_.data();
+    return WriteRows(file, depth, screen.width, screen.height, [&](size_t y, uint8_t* scratch) {
+        reducer.Reduce(screen.pixels + static_cast<ptrdiff_t>(y) * screen.bytesPerLine, scratch, screen.width);
+        return static_cast<const uint8_t*>(scratch);
     });
 }
 
@@ -192,9 +195,9 @@ std::string PngWriter::Write(FileStream& file, const CaptureBitmap& bitmap)
     }
     const auto stride = static_cast<size_t>(bitmap.Stride());
     const uint8_t* const bottom = bitmap.Pixels().data();
-    const int32_t height = bitmap.Height();
-    return WriteRows(file, bitmap.PixelFormat(), bitmap.Width(), height,
-        [&](int32_t y) { return bottom + static_cast<size_t>(height - 1 - y) * stride; });
+    const auto height = static_cast<size_t>(bitmap.Height());
+    return WriteRows(file, bitmap.PixelFormat(), bitmap.Width(), bitmap.Height(),
+        [&](size_t y, uint8_t*) { return bottom + (height - 1 - y) * stride; });
 }
 
 }  // namespace velmora

@@ -33,17 +33,14 @@ public:
     std::string Write(FileStream& file, const CaptureBitmap& bitmap);
 
 private:
-    // Fills the filtered rows from `storeRow(y)`, the store row of top-down row
-    // y in the bitmap layout of the depth, then compresses and writes them.
+    // Fills the filtered rows from `storeRow(y, scratch)`, the store row of
+    // top-down row y in the bitmap layout of the depth (made in `scratch`, a
+    // row's room, where it has to be made), then compresses and writes them;
+    // each strip of rows in the thread that compresses it.
     template <class StoreRow>
     std::string WriteRows(FileStream& file, ColourDepth depth, int32_t width, int32_t height, StoreRow&& storeRow);
     ZlibStripCompressor compressor_;
     std::vector<uint8_t> filtered_;
-    // A screen row reduced to the depth, as a bitmap stores it.
-    std::vector<uint8_t> storeRow_;
-    // The row being filtered and the one above it, unfiltered.
-    std::vector<uint8_t> row_;
-    std::vector<uint8_t> rowAbove_;
 };
 
 }  // namespace velmora

@@ -100,8 +100,8 @@ size_t ZlibStripCompressor::UsableCores()
     return static_cast<size_t>(std::max(CPU_COUNT(&cores), 1));
 }
 
-std::vector<std::span<const uint8_t>> ZlibStripCompressor::Compress(std::span<const uint8_t> data, size_t unit,
-                                                                    size_t strips)
+std::vector<std::span<const uint8_t>> ZlibStripCompressor::Compress(std::span<uint8_t> data, size_t unit,
+                                                                    size_t strips, const Fill& fill)
 {
     const size_t units = data.size() / unit;
     const size_t count = std::clamp<size_t>(std::min({strips, kMaxStrips, data.size() / minStripBytes_}), 1,
@@ -114,18 +114,18 @@ std::vector<std::span<const uint8_t>> ZlibStripCompressor::Compress(std::span<co
         }
         strips_.push_back(std::move(strip));
     }
-    // Strip i covers units [units * i / count, units * (i + 1) / count); the last takes any rest.
+    // Strip i covers the units [units * i / count, units * (i + 1) / count).
+    const auto firstUnit = [&](size_t i) { return units * i / count; };
     const auto stripData = [&](size_t i) {
-        const size_t begin = units * i / count * unit;
-        const size_t end = i + 1 == count ? data.size() : units * (i + 1) / count * unit;
-        return data.subspan(begin, end - begin);
+        return data.subspan(firstUnit(i) * unit, (firstUnit(i + 1) - firstUnit(i)) * unit);
     };
     const auto compressStrip = [&](size_t i) {
+        fill(firstUnit(i), firstUnit(i + 1));
         Strip& strip = strips_[i];
         const std::span<const uint8_t> input = stripData(i);
         const size_t bound = libdeflate_deflate_compress_bound(strip.compressor.get(), input.size());
-        // A strip's stream grows by at most six bytes afterwards.
-        strip.stream.resize(bound + 6);
+        // A strip's stream grows by at most five bytes afterwards.
+        strip.stream.resize(bound + 5);
         const size_t size = libdeflate_deflate_compress(strip.compressor.get(), input.data(), input.size(),
                                                         strip.stream.data(), bound);
         if (size == 0) {

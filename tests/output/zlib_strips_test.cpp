@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -56,18 +57,30 @@ std::vector<uint8_t> MixedData(uint32_t seed, size_t size, size_t row)
     return data;
 }
 
+// The data compressed into `buffer`, each strip filled from it as asked.
+std::vector<std::span<const uint8_t>> Compressed(ZlibStripCompressor& compressor, const std::vector<uint8_t>& data,
+    size_t unit, size_t strips, std::vector<uint8_t>& buffer)
+{
+    buffer.assign(data.size(), 0);
+    return compressor.Compress(buffer, unit, strips, [&](size_t first, size_t end) {
+        std::copy(data.begin() + static_cast<ptrdiff_t>(first * unit), data.begin() + static_cast<ptrdiff_t>(end * unit),
+            buffer.begin() + static_cast<ptrdiff_t>(first * unit));
+    });
+}
+
 TEST(ZlibStripCompressor, StripsOfAnyDataReadAsOneStream)
 {
     constexpr size_t kRow = 301;
     // Small strips, so that many cases run quickly; one compressor for all,
     // as a writer keeps it.
     ZlibStripCompressor compressor(4096);
+    std::vector<uint8_t> buffer;
     size_t severalStrips = 0;
     for (uint32_t seed = 0; seed < 64; ++seed) {
         const size_t size = kRow * (14 + seed * 7);
         const std::vector<uint8_t> data = MixedData(seed, size, kRow);
         for (const size_t strips : {size_t{1}, size_t{2}, size_t{3}, size_t{8}}) {
-            const std::vector<std::span<const uint8_t>> pieces = compressor.Compress(data, kRow, strips);
+            const std::vector<std::span<const uint8_t>> pieces = Compressed(compressor, data, kRow, strips, buffer);
             // The zlib header, a piece per strip, the checksum.
             EXPECT_LE(pieces.size(), strips + 2);
             severalStrips += pieces.size() > 3 ? 1 : 0;
@@ -77,11 +90,12 @@ TEST(ZlibStripCompressor, StripsOfAnyDataReadAsOneStream)
     EXPECT_GT(severalStrips, 150u);
 }
 
-TEST(ZlibStripCompressor, DataSmallerThanARowIsOneStrip)
+TEST(ZlibStripCompressor, OneRowIsOneStrip)
 {
     ZlibStripCompressor compressor(1);
     const std::vector<uint8_t> data{1, 2, 3, 4, 5};
-    const std::vector<std::span<const uint8_t>> pieces = compressor.Compress(data, 100, 8);
+    std::vector<uint8_t> buffer;
+    const std::vector<std::span<const uint8_t>> pieces = Compressed(compressor, data, data.size(), 8, buffer);
     EXPECT_EQ(pieces.size(), 3u);
     EXPECT_EQ(Inflated(pieces, data.size()), data);
 }
