@@ -2,7 +2,7 @@
 # Velmora side by side with scrot, maim and ImageMagick's import, on virtual
 # X displays of 1920x1080 and 3840x2160 showing a photo-like picture, then
 # with grim on a headless sway of one output of each size showing the same
-# picture. Prints, a size at a time, the medians of the program's
+# picture (and for the PNG files, the desktop picture of the PNG benchmark). Prints, a size at a time, the medians of the program's
 # press-to-file times, on X a minimal in-process grab + convert/encode + write,
 # and the peers' whole-process times; on Wayland the program's starts to its
 # window too.

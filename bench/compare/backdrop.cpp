@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -80,11 +81,11 @@ void ShowPhotoBackdrop(Display* display)
     XSync(display, False);
 }
 
-void WritePhotoPpm(const std::filesystem::path& path, int width, int height)
+void WritePpm(const std::filesystem::path& path, int width, int height, const PixelSource& draw)
 {
     std::vector<char> rgb;
     rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    DrawPhoto(width, height, [&](int, int, uint32_t pixel) {
+    draw([&](int, int, uint32_t pixel) {
         rgb.insert(rgb.end(), {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)});
     });
     std::ofstream file(path, std::ios::binary);
@@ -93,6 +94,11 @@ void WritePhotoPpm(const std::filesystem::path& path, int width, int height)
     if (!file) {
         throw std::runtime_error("cannot write " + path.string());
     }
+}
+
+void WritePhotoPpm(const std::filesystem::path& path, int width, int height)
+{
+    WritePpm(path, width, height, [&](const auto& put) { DrawPhoto(width, height, put); });
 }
 
 }  // namespace velmora::compare

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include <X11/Xlib.h>
 
@@ -13,5 +15,10 @@ void ShowPhotoBackdrop(Display* display);
 // The same picture at the size as a binary PPM file, for a Wayland
 // compositor's background.
 void WritePhotoPpm(const std::filesystem::path& path, int width, int height);
+
+// Hands each pixel (x, y, 0xRRGGBB) of a picture, row by row, to its argument.
+using PixelSource = std::function<void(const std::function<void(int, int, uint32_t)>&)>;
+// The picture at the size as a binary PPM file.
+void WritePpm(const std::filesystem::path& path, int width, int height, const PixelSource& draw);
 
 }  // namespace velmora::compare

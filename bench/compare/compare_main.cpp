@@ -12,7 +12,8 @@
 //     session.env), one output of SIZE (e.g. 1920x1080), as its user: times
 //     the program's starts and its captures against grim's; with
 //     MEMORY_CAPTURES above 0 it goes on to that many captures and reports the
-//     peak memory. Prints the table.
+//     peak memory; then the PNG files of a desktop picture against grim's
+//     PNG files. Prints the tables.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -68,6 +69,8 @@ std::vector<Format> Formats()
         {"JPEG q90", 0, 1, Reference::Jpeg, "jpg",
             {{"scrot", {"scrot", "-o", "-z", "-q", "90"}}, {"maim", {"maim", "-f", "jpg", "-m", "9"}},
                 {"import", with({"-quality", "90"})}}},
+        {"PNG 24 bits", 0, 2, Reference::Nothing, "png",
+            {{"scrot", {"scrot", "-o", "-z"}}, {"maim", {"maim", "-f", "png"}}, {"import", import}}},
     };
 }
 

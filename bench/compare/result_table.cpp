@@ -95,4 +95,14 @@ void PrintWaylandTable(std::ostream& out, const WaylandRow& row)
         << " |\n";
 }
 
+void PrintWaylandPngTable(std::ostream& out, const WaylandRow& row)
+{
+    out << "\nWayland " << row.size << ", PNG files of the desktop picture, headless sway (medians in ms; x: grim's "
+        << "time over the program's)\n\n";
+    out << "| screen | runs | velmora | first | grim | x |\n";
+    out << "|---|---|---|---|---|---|\n";
+    out << "| " << row.size << " | " << row.velmora.size() << " | " << Cell(row.velmora) << " | "
+        << Fixed("%.1f", row.first) << " | " << Cell(row.grim) << " | " << Ratio(row.grim, row.velmora) << " |\n";
+}
+
 }  // namespace velmora::compare

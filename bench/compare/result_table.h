@@ -51,5 +51,8 @@ struct WaylandRow {
 // Medians in milliseconds, the program against grim, and the starts' median
 // and largest.
 void PrintWaylandTable(std::ostream& out, const WaylandRow& row);
+// The PNG captures of a row without starts: medians in milliseconds, and how
+// many times longer grim took than the program.
+void PrintWaylandPngTable(std::ostream& out, const WaylandRow& row);
 
 }  // namespace velmora::compare

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backdrop.h"
+#include "desktop_ppm.h"
 #include "result_table.h"
 #include "sway_user.h"
 #include "timed_run.h"
@@ -35,14 +36,22 @@ double Grim(const SwayUser& user, const fs::path& file)
     return TimedRun(user.Command({"grim", "-t", "ppm", file.string()}), user.Environment());
 }
 
-// The output shows the picture at its size; returns once grim's picture is it.
-void ShowPhoto(const SwayUser& user, const fs::path& folder, const std::string& size)
+// grim's PNG file, at its default compression (zlib's level 6).
+double GrimPng(const SwayUser& user, const fs::path& file)
+{
+    return TimedRun(user.Command({"grim", file.string()}), user.Environment());
+}
+
+// The output shows the picture that `write(path, width, height)` writes at
+// its size as a PPM file; returns once grim's picture is it.
+template <class Write>
+void ShowPicture(const SwayUser& user, const fs::path& folder, const std::string& size, Write&& write)
 {
     const size_t cross = size.find('x');
-    const fs::path photo = folder / "photo.ppm";
-    WritePhotoPpm(photo, std::stoi(size.substr(0, cross)), std::stoi(size.substr(cross + 1)));
-    user.Message({"output", "*", "bg", photo.string(), "stretch"});
-    const std::string expected = Contents(photo);
+    const fs::path picture = folder / "picture.ppm";
+    write(picture, std::stoi(size.substr(0, cross)), std::stoi(size.substr(cross + 1)));
+    user.Message({"output", "*", "bg", picture.string(), "stretch"});
+    const std::string expected = Contents(picture);
     const fs::path screen = folder / "screen.ppm";
     for (int attempt = 0; attempt < 100; ++attempt) {
         Grim(user, screen);
@@ -55,6 +64,19 @@ void ShowPhoto(const SwayUser& user, const fs::path& folder, const std::string& 
     throw std::runtime_error("sway never showed the picture at " + size);
 }
 
+// The program's captures alternately with `peer`'s runs into `file`, which
+// is removed after each.
+template <class Peer>
+void Alternate(WaylandVelmora& velmora, int runs, const fs::path& file, Peer&& peer, WaylandRow& row)
+{
+    for (int run = 0; run < runs; ++run) {
+        row.velmora.push_back(velmora.TimedCapture());
+        row.grim.push_back(peer(file));
+        fs::remove(file);
+        velmora.WaitUntilIdle();
+    }
+}
+
 }  // namespace
 
 void RunWayland(const fs::path& executable, const fs::path& sessionEnvironment, const fs::path& work, int runs,
@@ -63,24 +85,18 @@ void RunWayland(const fs::path& executable, const fs::path& sessionEnvironment, 
     const SwayUser user(sessionEnvironment);
     fs::create_directories(work);
     user.GiveToUser(work);
-    ShowPhoto(user, work, size);
+    ShowPicture(user, work, size, WritePhotoPpm);
     WaylandRow row{size, {}, 0, {}, {}};
     std::optional<WaylandVelmora> velmora;
     for (int start = 0; start < kStarts; ++start) {
         velmora.reset();
-        velmora.emplace(user, executable, work / ("home-" + std::to_string(start)));
+        velmora.emplace(user, executable, work / ("home-" + std::to_string(start)), 0);
         row.startToWindow.push_back(velmora->StartToWindow());
     }
     row.first = velmora->TimedCapture();
     velmora->WaitUntilIdle();
     const long firstPeak = velmora->PeakResidentKib();
-    const fs::path grimFile = work / "grim.ppm";
-    for (int run = 0; run < runs; ++run) {
-        row.velmora.push_back(velmora->TimedCapture());
-        row.grim.push_back(Grim(user, grimFile));
-        fs::remove(grimFile);
-        velmora->WaitUntilIdle();
-    }
+    Alternate(*velmora, runs, work / "grim.ppm", [&](const fs::path& file) { return Grim(user, file); }, row);
     std::string memory;
     if (memoryCaptures > 0) {
         memory = "VmHWM " + std::to_string(firstPeak) + " KiB after the first capture";
@@ -95,10 +111,21 @@ void RunWayland(const fs::path& executable, const fs::path& sessionEnvironment, 
         memory += ", " + std::to_string(velmora->PeakResidentKib()) + " KiB after " +
             std::to_string(std::max(memoryCaptures, runs + 1));
     }
+    velmora.reset();
+
+    // PNG files of the desktop picture, alternately with grim's.
+    ShowPicture(user, work, size, WriteDesktopPpm);
+    WaylandRow png{size, {}, 0, {}, {}};
+    velmora.emplace(user, executable, work / "home-png", 2);
+    png.first = velmora->TimedCapture();
+    velmora->WaitUntilIdle();
+    Alternate(*velmora, runs, work / "grim.png", [&](const fs::path& file) { return GrimPng(user, file); }, png);
+
     PrintWaylandTable(std::cout, row);
     if (!memory.empty()) {
         std::cout << "\nPeak resident memory on Wayland at " << size << ": " << memory << "\n";
     }
+    PrintWaylandPngTable(std::cout, png);
 }
 
 }  // namespace velmora::compare

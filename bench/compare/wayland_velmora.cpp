@@ -23,10 +23,10 @@ double Milliseconds(std::chrono::steady_clock::duration duration)
 }  // namespace
 
 WaylandVelmora::WaylandVelmora(const SwayUser& user, const std::filesystem::path& executable,
-    const std::filesystem::path& home)
+    const std::filesystem::path& home, int fileType)
     : user_(user), home_(home), program_(home / "velmora"), saved_(home / "captures")
 {
-    WriteProgramSettings(home_, saved_.Folder(), 0, 0, false);
+    WriteProgramSettings(home_, saved_.Folder(), 0, fileType, false);
     std::filesystem::copy_file(executable, program_, std::filesystem::copy_options::overwrite_existing);
     for (const std::filesystem::path& path : {home_, home_ / "config", home_ / "config" / "Halvane",
              home_ / "config" / "Halvane" / "Velmora.ini", saved_.Folder(), program_}) {

@@ -13,7 +13,7 @@
 namespace velmora::compare {
 
 // The program started in the sway session as its user, with settings of its
-// own (24-bit BMP files, no preview) in a home of its own that the user owns,
+// own (24-bit files of the file type, no preview) in a home of its own that the user owns,
 // captured through `velmora --capture full`, as a key binding of the
 // desktop runs it.
 class WaylandVelmora {
@@ -22,7 +22,8 @@ public:
 
     // Starts the program (a copy in `home`, which the user can reach) and
     // waits until sway shows its main window.
-    WaylandVelmora(const SwayUser& user, const std::filesystem::path& executable, const std::filesystem::path& home);
+    WaylandVelmora(const SwayUser& user, const std::filesystem::path& executable, const std::filesystem::path& home,
+        int fileType);
     ~WaylandVelmora();
     WaylandVelmora(const WaylandVelmora&) = delete;
     WaylandVelmora& operator=(const WaylandVelmora&) = delete;
