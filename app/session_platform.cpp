@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "platform/gnome/gnome_shell_platform.h"
 #include "platform/kwin/kwin_platform.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/x11/x11_platform.h"
@@ -25,8 +26,9 @@ std::unique_ptr<Platform> OpenSessionPlatform(SessionKind kind)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", QByteArray("wayland"));
         }
-        // KWin's own services where KWin is the compositor.
-        return std::make_unique<KWinPlatform>(WaylandPlatform::Open());
+        // KWin's own services where KWin is the compositor, and GNOME Shell's
+        // where the program's extension is loaded there.
+        return std::make_unique<GnomeShellPlatform>(std::make_unique<KWinPlatform>(WaylandPlatform::Open()));
     case SessionKind::X11:
         break;
     }

@@ -22,6 +22,11 @@ const std::string& HotkeyTexts::operator[](CaptureTarget target) const
     return fullScreen;
 }
 
+std::string UnavailableText(const std::string& text)
+{
+    return "（使用できません）" + text;
+}
+
 HotkeyLabels::HotkeyLabels(HotkeyTexts registered, const CaptureCapabilities& capabilities)
     : texts_(std::move(registered))
 {
@@ -35,7 +40,7 @@ HotkeyLabels::HotkeyLabels(HotkeyTexts registered, const CaptureCapabilities& ca
 
 std::string HotkeyLabels::Text(CaptureTarget target) const
 {
-    return unavailable_.contains(target) ? "（使用できません）" + texts_[target] : texts_[target];
+    return unavailable_.contains(target) ? UnavailableText(texts_[target]) : texts_[target];
 }
 
 void HotkeyLabels::SetAvailable(CaptureTarget target, bool available)

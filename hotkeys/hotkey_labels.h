@@ -10,7 +10,8 @@ namespace velmora {
 
 // The label texts that tell the user the current hotkeys (FullScreenKeyText,
 // ActiveWindowKeyText, MouseWindowKeyText); empty for a hotkey whose
-// registration was refused.
+// registration was refused, the key marked unavailable where the desktop
+// keeps it for itself.
 struct HotkeyTexts {
     std::string fullScreen;
     std::string activeWindow;
@@ -19,6 +20,9 @@ struct HotkeyTexts {
     std::string& operator[](CaptureTarget target);
     const std::string& operator[](CaptureTarget target) const;
 };
+
+// A hotkey's label text marked as a key that cannot be used now.
+std::string UnavailableText(const std::string& text);
 
 // What the three hotkey labels say: each target's hotkey as its registration
 // left it, or why this desktop cannot capture the target, marked while a

@@ -51,18 +51,27 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
     const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     for (size_t i = 0; i < kTargets.size(); ++i) {
         const TargetHotkey& target = kTargets[i];
+        const std::string keyText =
+            ModifierDisplayPrefix(assignment[i].modifier) + KeyDisplayName(assignment[i].key) + TextSuffix(target);
         if (services.hotkeys.Bind(static_cast<int32_t>(target.target),
                                   KeyChordOfStoredHotkey(assignment[i].modifier, assignment[i].key))) {
-            texts[target.target] = ModifierDisplayPrefix(assignment[i].modifier) +
-                                   KeyDisplayName(assignment[i].key) + TextSuffix(target);
+            texts[target.target] = keyText;
         } else if (!services.hotkeys.GrabsKeys()) {
             // The keys' service gave up on grabbing any (a desktop portal that
             // failed to bind them): the desktop's own key bindings remain.
             return DesktopKeyBindingTexts();
         } else {
+            const std::string refusal = services.hotkeys.RefusalOf(static_cast<int32_t>(target.target));
             services.sound.Bell();
-            services.messageBoxes.ShowMessage(std::string("ホットキーの登録に失敗しました！\r\n\r\n") + target.failureLine,
+            services.messageBoxes.ShowMessage(std::string("ホットキーの登録に失敗しました！\r\n\r\n") +
+                                                  (refusal.empty() ? std::string(target.failureLine)
+                                                                   : std::string(CaptureTargetTitle(target.target)) +
+                                                                         "のキャプチャに割り当てられたキーは使えません。" + refusal),
                                               "Velmora", MessageIcon::Error);
+            // A key the desktop keeps for itself is named, marked as unusable.
+            if (!refusal.empty()) {
+                texts[target.target] = UnavailableText(keyText);
+            }
         }
     }
     return texts;

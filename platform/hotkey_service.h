@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/key_chord.h"
 
@@ -19,6 +20,14 @@ public:
     // holds it, it is already bound here under another id, or no key of this
     // keyboard makes it.
     virtual bool Bind(int32_t id, const KeyChord& chord) = 0;
+    // Why the last Bind of the id was refused, as the user is told it (the
+    // desktop's setting that keeps the key, and how to free it); empty when
+    // the back end cannot tell.
+    virtual std::string RefusalOf(int32_t id) const
+    {
+        (void)id;
+        return {};
+    }
     virtual void Unbind(int32_t id) = 0;
     // Called with the id on each press, from whichever event loop runs.
     virtual void SetHandler(Handler handler) = 0;

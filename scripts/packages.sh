@@ -17,12 +17,13 @@ libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev qt6-wayland"
 # (velmora --capture, and the window managers that need one), a headless sway
 # with its background, grim to compare captures with and wl-clipboard to paste
 # them, a headless KWin with the fake-input protocol its test client presses
-# keys through, xdotool for the virtual display's first key press, an
+# keys through, a headless GNOME Shell for the shell extension's tests,
+# xdotool for the virtual display's first key press, an
 # accessibility bus (at-spi2-core, with the schemas its launcher reads) with a
 # GTK 3 window from Python to find the control under the pointer in, and libpng
 # and ImageMagick, two more decoders of the PNG captures.
 VELMORA_TEST_PACKAGES="libpng-dev imagemagick libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xclip x11-utils xauth \
-desktop-file-utils appstream man-db dbus-daemon sway swaybg grim wl-clipboard kwin-wayland plasma-wayland-protocols \
+desktop-file-utils appstream man-db dbus-daemon sway swaybg grim wl-clipboard kwin-wayland plasma-wayland-protocols gnome-shell \
 xfwm4 mutter kwin-x11 breeze marco mate-settings-daemon-common icewm xdotool \
 at-spi2-core gsettings-desktop-schemas python3-gi gir1.2-gtk-3.0"
 # Showing the program working without a display: a virtual display, a window

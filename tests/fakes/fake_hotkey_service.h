@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,8 @@ public:
     bool Bind(int32_t id, const KeyChord& chord) override
     {
         attempts.push_back(id);
-        if (!grabsKeys || chord.keysym.empty() || taken.count(chord) != 0) {
+        chords[id] = chord;
+        if (!grabsKeys || chord.keysym.empty() || taken.count(chord) != 0 || keptByDesktop.count(chord) != 0) {
             return false;
         }
         for (const auto& [otherId, otherChord] : bound) {
@@ -38,6 +40,12 @@ public:
     void SetHandler(Handler newHandler) override { handler = std::move(newHandler); }
     void SetAvailabilityHandler(AvailabilityHandler newHandler) override { availabilityHandler = std::move(newHandler); }
     bool GrabsKeys() const override { return grabsKeys; }
+    std::string RefusalOf(int32_t id) const override
+    {
+        const auto attempted = chords.find(id);
+        return attempted != chords.end() && keptByDesktop.count(attempted->second) != 0 ? keptByDesktop.at(attempted->second)
+                                                                                        : std::string();
+    }
 
     // A keyboard change costs the id its key, or gives it back.
     void SetAvailable(int32_t id, bool available)
@@ -61,6 +69,10 @@ public:
     bool grabsKeys = true;
     // Held by other programs.
     std::set<KeyChord> taken;
+    // Kept by the desktop for itself, with the refusal that names its setting.
+    std::map<KeyChord, std::string> keptByDesktop;
+    // The last chord each id was to be bound to.
+    std::map<int32_t, KeyChord> chords;
     std::map<int32_t, KeyChord> bound;
     std::vector<int32_t> attempts;
     std::vector<int32_t> unbound;

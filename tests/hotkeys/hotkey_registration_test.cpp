@@ -69,6 +69,17 @@ TEST_F(HotkeyRegistrationTest, ASecondTargetOnTheSameCombinationIsRefusedAndRepo
                                                                 "すでに他のソフトで使われている可能性があります。"}));
 }
 
+TEST_F(HotkeyRegistrationTest, AKeyTheDesktopKeepsIsReportedWithItsSettingAndShownUnavailable)
+{
+    hotkeys.keptByDesktop = {{{.keysym = "Print"}, "設定 show-screenshot-ui で使われています。"}};
+    const HotkeyTexts texts = Register();
+    EXPECT_EQ(texts.fullScreen, "（使用できません）[PrintScreen]でスクリーン全体");
+    EXPECT_EQ(texts.activeWindow, "[Alt]+[PrintScreen]でアクティブウィンドウ");
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"beep", kFailureHead + "スクリーン全体のキャプチャに割り当てられたキーは使えません。"
+                                                                "設定 show-screenshot-ui で使われています。"}));
+}
+
 TEST_F(HotkeyRegistrationTest, ASecondInstanceSeesThreeRefusalsInTargetOrder)
 {
     hotkeys.taken = {{.keysym = "Print"}, {.keysym = "Print", .alt = true}, {.keysym = "F12"}};

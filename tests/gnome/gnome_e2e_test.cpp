@@ -1,0 +1,232 @@
+// The real program in the bench's headless GNOME Shell (tests/gnomebench),
+// through its shell extension: each capture pixel for pixel what the shell's
+// own screenshots show, the hotkeys pressed through Mutter's remote desktop,
+// the clipboard read back through it, and the shell's own keys refused by name.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include "tests/support/bench_environment.h"
+#include "tests/wayland/sway_end_to_end.h"
+#include "tests/wayland/sway_session.h"
+
+namespace velmora::test_support {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Keys GNOME leaves free (Print and Alt+Print are its own screenshots').
+constexpr const char* kFreeKeys =
+    "KeyFullScreen=44\nModFullScreen=2\nKeyActiveWindow=44\nModActiveWindow=3\nKeyMouseWindow=123\nModMouseWindow=0\n";
+
+// Where the picture lies in the screen, matching every opaque pixel of it.
+std::optional<QPoint> PlaceOf(const QImage& picture, const QImage& screen)
+{
+    const QImage opaque = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = screen.convertToFormat(QImage::Format_RGB32);
+    const int middle = opaque.height() / 2;
+    const auto matches = [&](int left, int top) {
+        for (int y = 0; y < opaque.height(); ++y) {
+            const auto* want = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+            const auto* have = reinterpret_cast<const QRgb*>(shown.constScanLine(top + y)) + left;
+            for (int x = 0; x < opaque.width(); ++x) {
+                if (qAlpha(want[x]) == 255 && (want[x] & 0xFFFFFF) != (have[x] & 0xFFFFFF)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const auto* middleRow = reinterpret_cast<const QRgb*>(opaque.constScanLine(middle));
+    const int column = opaque.width() / 2;
+    for (int top = 0; top + opaque.height() <= shown.height(); ++top) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(top + middle));
+        for (int left = 0; left + opaque.width() <= shown.width(); ++left) {
+            if ((row[left + column] & 0xFFFFFF) == (middleRow[column] & 0xFFFFFF) && matches(left, top)) {
+                return QPoint(left, top);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class GnomeEndToEnd : public SwayEndToEnd {
+protected:
+    void SetUp() override
+    {
+        SwayEndToEnd::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        program = session->Variable("VELMORA_GNOMEBENCH_PROGRAM");
+        ASSERT_FALSE(program.empty());
+    }
+    void TearDown() override
+    {
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(5000);
+        }
+        SwayEndToEnd::TearDown();
+    }
+
+    int Probe(const QStringList& arguments, std::string* err = nullptr) const
+    {
+        return session->Run(VELMORA_GNOME_PROBE, arguments, err);
+    }
+    // The shell's own picture: "screen" or "window" (the focused one).
+    std::optional<QImage> ShellPicture(const char* what) const
+    {
+        const fs::path file = home->Path() / "shell.png";
+        fs::remove(file);
+        std::string err;
+        if (Probe({what, QString::fromStdString(file.string())}, &err) != 0) {
+            std::cerr << err;
+            return std::nullopt;
+        }
+        return QImage(QString::fromStdString(file.string()));
+    }
+    // The shell's picture of the screen once two in a row are the same.
+    std::optional<QImage> SteadyShellScreen() const
+    {
+        std::optional<QImage> last = ShellPicture("screen");
+        for (int attempt = 0; attempt < 50 && last; ++attempt) {
+            std::optional<QImage> now = ShellPicture("screen");
+            if (now && *now == *last) {
+                return now;
+            }
+            last = now;
+        }
+        return std::nullopt;
+    }
+    // Starts the program, its settings file holding the lines; waits for its
+    // window to have the focus and the screen to settle.
+    void StartInShell(const std::string& settingLines)
+    {
+        std::ofstream(SettingsFile()) << "[Setting]\nSaveFolder=" << Captures().string() << "\nAfterPreview=0\n"
+                                      << settingLines;
+        home->GiveToUser(SettingsFile());
+        velmora.setProcessChannelMode(QProcess::ForwardedChannels);
+        session->Start(velmora, program, {}, ProgramEnvironment());
+        ASSERT_TRUE(WaitFor([&] { return (ownWindow = ShellPicture("window")).has_value(); }))
+            << "no window ever had the focus";
+        ASSERT_TRUE(SteadyShellScreen().has_value());
+    }
+    // Another program's window, focused and on the screen.
+    void ShowOtherWindow()
+    {
+        other.setProcessChannelMode(QProcess::ForwardedChannels);
+        session->Start(other, VELMORA_OTHER_WINDOW, {}, ProgramEnvironment());
+    }
+    // What a press of the chord saved, the shell's screen just before and
+    // just after it (the top bar's clock may turn meanwhile), and the time
+    // from the press to the file.
+    struct Press {
+        QImage saved;
+        QImage before;
+        QImage after;
+        double milliseconds = 0;
+
+        // Whether the capture is the area of the screen before or after.
+        bool Shows(const QRect& area) const { return saved == before.copy(area) || saved == after.copy(area); }
+    };
+    Press PressAndSave(const char* chord, const char* name) const
+    {
+        Press press;
+        press.before = ShellPicture("screen").value_or(QImage()).convertToFormat(QImage::Format_RGB32);
+        const fs::path file = Captures() / name;
+        const Clock::time_point pressed = Clock::now();
+        EXPECT_EQ(Probe({"keys", chord}), 0);
+        EXPECT_TRUE(WaitFor([&] { return CompleteBmp(file); })) << name << " never saved";
+        press.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+        std::cout << "press of " << chord << " to " << name << ": " << press.milliseconds << " ms\n";
+        press.after = ShellPicture("screen").value_or(QImage()).convertToFormat(QImage::Format_RGB32);
+        press.saved = Saved(name);
+        return press;
+    }
+
+    std::string program;
+    // The program's window, as the shell pictured it focused.
+    std::optional<QImage> ownWindow;
+    QProcess other;
+};
+
+TEST_F(GnomeEndToEnd, TheThreeHotkeysSaveWhatTheShellShowsAndTheClipboardHoldsTheCapture)
+{
+    StartInShell(std::string(kFreeKeys) + "CopyClip=-1\n");
+    ShowOtherWindow();
+    std::optional<QImage> window;
+    ASSERT_TRUE(WaitFor([&] {
+        window = ShellPicture("window");
+        return window && window->size() != ownWindow->size();
+    })) << "the other window never had the focus";
+    const std::optional<QImage> screen = SteadyShellScreen();
+    ASSERT_TRUE(screen.has_value());
+    window = ShellPicture("window");
+    ASSERT_TRUE(window.has_value());
+    const std::optional<QPoint> place = PlaceOf(*window, *screen);
+    ASSERT_TRUE(place.has_value()) << "the focused window's picture is nowhere on the screen";
+    const QRect frame(*place, window->size());
+    const QRect whole(0, 0, screen->width(), screen->height());
+
+    const Press full = PressAndSave("Control_L+Print", "capt_001.BMP");
+    EXPECT_TRUE(full.Shows(whole));
+    const fs::path pasted = home->Path() / "pasted.png";
+    ASSERT_EQ(Probe({"clipboard", "image/png", QString::fromStdString(pasted.string())}), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(pasted.string())).convertToFormat(QImage::Format_RGB32), full.saved);
+
+    EXPECT_TRUE(PressAndSave("Control_L+Alt_L+Print", "capt_002.BMP").Shows(frame));
+
+    ASSERT_EQ(Probe({"pointer", QString::number(frame.center().x()), QString::number(frame.center().y())}), 0);
+    EXPECT_TRUE(PressAndSave("F12", "capt_003.BMP").Shows(frame));
+    EXPECT_EQ(Messages(), "");
+}
+
+// The first box stays until it is answered, which no key of the bench can do.
+TEST_F(GnomeEndToEnd, TheShellsOwnScreenshotKeyIsRefusedNamingItsSetting)
+{
+    StartInShell("");
+    EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), "Velmora|error|ホットキーの登録に失敗しました！\r\n\r\n"
+                          "スクリーン全体のキャプチャに割り当てられたキーは使えません。GNOME がこのキーを自分の機能に使っています "
+                          "(設定 org.gnome.shell.keybindings show-screenshot-ui)。GNOME の「設定」→「キーボード」→"
+                          "「ショートカットの表示とカスタマイズ」でそのキーを外すか、Velmora の「設定」→「キー設定」で"
+                          "別のキーを選んでください。\f");
+}
+
+TEST_F(GnomeEndToEnd, TheExtensionRefusesOtherPrograms)
+{
+    QProcess probe;
+    session->Start(probe, VELMORA_GNOME_PROBE, {"call-extension"});
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(probe.readAllStandardOutput().trimmed().toStdString(), "org.freedesktop.DBus.Error.AccessDenied");
+}
+
+}  // namespace
+}  // namespace velmora::test_support
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (!velmora::test_support::EnterBenchToRunTests()) {
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
