@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "platform/gnome/shell_extension_names.h"
 #include "tests/support/bench_environment.h"
 #include "tests/wayland/sway_end_to_end.h"
 #include "tests/wayland/sway_session.h"
@@ -33,37 +35,6 @@ using Clock = std::chrono::steady_clock;
 // Keys GNOME leaves free (Print and Alt+Print are its own screenshots').
 constexpr const char* kFreeKeys =
     "KeyFullScreen=44\nModFullScreen=2\nKeyActiveWindow=44\nModActiveWindow=3\nKeyMouseWindow=123\nModMouseWindow=0\n";
-
-// Where the picture lies in the screen, matching every opaque pixel of it.
-std::optional<QPoint> PlaceOf(const QImage& picture, const QImage& screen)
-{
-    const QImage opaque = picture.convertToFormat(QImage::Format_ARGB32);
-    const QImage shown = screen.convertToFormat(QImage::Format_RGB32);
-    const int middle = opaque.height() / 2;
-    const auto matches = [&](int left, int top) {
-        for (int y = 0; y < opaque.height(); ++y) {
-            const auto* want = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
-            const auto* have = reinterpret_cast<const QRgb*>(shown.constScanLine(top + y)) + left;
-            for (int x = 0; x < opaque.width(); ++x) {
-                if (qAlpha(want[x]) == 255 && (want[x] & 0xFFFFFF) != (have[x] & 0xFFFFFF)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
-    const auto* middleRow = reinterpret_cast<const QRgb*>(opaque.constScanLine(middle));
-    const int column = opaque.width() / 2;
-    for (int top = 0; top + opaque.height() <= shown.height(); ++top) {
-        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(top + middle));
-        for (int left = 0; left + opaque.width() <= shown.width(); ++left) {
-            if ((row[left + column] & 0xFFFFFF) == (middleRow[column] & 0xFFFFFF) && matches(left, top)) {
-                return QPoint(left, top);
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 class GnomeEndToEnd : public SwayEndToEnd {
 protected:
@@ -100,6 +71,17 @@ protected:
             return std::nullopt;
         }
         return QImage(QString::fromStdString(file.string()));
+    }
+    // Where the focused window's frame lies on the screen.
+    std::optional<QRect> FocusedFrame() const
+    {
+        QProcess probe;
+        session->Start(probe, VELMORA_GNOME_PROBE, {"frame"});
+        if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
+            return std::nullopt;
+        }
+        const QStringList numbers = QString::fromUtf8(probe.readAllStandardOutput()).split(' ');
+        return QRect(numbers.value(0).toInt(), numbers.value(1).toInt(), numbers.value(2).toInt(), numbers.value(3).toInt());
     }
     // The shell's picture of the screen once two in a row are the same.
     std::optional<QImage> SteadyShellScreen() const
@@ -177,11 +159,9 @@ TEST_F(GnomeEndToEnd, TheThreeHotkeysSaveWhatTheShellShowsAndTheClipboardHoldsTh
     })) << "the other window never had the focus";
     const std::optional<QImage> screen = SteadyShellScreen();
     ASSERT_TRUE(screen.has_value());
-    window = ShellPicture("window");
-    ASSERT_TRUE(window.has_value());
-    const std::optional<QPoint> place = PlaceOf(*window, *screen);
-    ASSERT_TRUE(place.has_value()) << "the focused window's picture is nowhere on the screen";
-    const QRect frame(*place, window->size());
+    const std::optional<QRect> focused = FocusedFrame();
+    ASSERT_TRUE(focused.has_value()) << "the focused window's picture is nowhere on the screen";
+    const QRect frame = *focused;
     const QRect whole(0, 0, screen->width(), screen->height());
 
     const Press full = PressAndSave("Control_L+Print", "capt_001.BMP");
@@ -207,6 +187,38 @@ TEST_F(GnomeEndToEnd, TheShellsOwnScreenshotKeyIsRefusedNamingItsSetting)
                           "(設定 org.gnome.shell.keybindings show-screenshot-ui)。GNOME の「設定」→「キーボード」→"
                           "「ショートカットの表示とカスタマイズ」でそのキーを外すか、Velmora の「設定」→「キー設定」で"
                           "別のキーを選んでください。\f");
+}
+
+// Without the extension the session's other ways stay, the way to enable it
+// told where they cannot capture: in the bench, with no portal, the whole
+// screen too, which the start says. The extension is enabled again after.
+TEST_F(GnomeEndToEnd, WithTheExtensionDisabledTheStartSaysHowToEnableIt)
+{
+    const std::string uuid = fs::path(VELMORA_SHELL_EXTENSION_FOLDER).filename().string();
+    // What gnome-extensions asks the shell (which needs the system's settings schemas).
+    const auto extensions = [&](const char* method) {
+        return session->Run("gdbus", {"call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                                      "--method", QString("org.gnome.Shell.Extensions.") + method,
+                                      QString::fromStdString(uuid)});
+    };
+    ASSERT_EQ(extensions("DisableExtension"), 0);
+    struct Reenable {
+        const SwaySession& session;
+        std::function<int(const char*)> extensions;
+        ~Reenable()
+        {
+            EXPECT_EQ(extensions("EnableExtension"), 0);
+            EXPECT_TRUE(WaitFor([&] {
+                return session.Run("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                                             "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.GetNameOwner",
+                                             VELMORA_SHELL_EXTENSION_BUS_NAME}) == 0;
+            }));
+        }
+    } reenable{*session, extensions};
+    StartInShell(kFreeKeys);
+    EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), "Velmora|error|GNOME Shell の拡張機能 " + uuid + " を有効にしてから (gnome-extensions enable " + uuid +
+                              "、または「拡張機能」アプリ)、Velmora を起動し直してください.\f");
 }
 
 TEST_F(GnomeEndToEnd, TheExtensionRefusesOtherPrograms)

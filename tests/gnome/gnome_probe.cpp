@@ -5,6 +5,8 @@
 // program than Velmora.
 //   gnome_probe screen FILE          the whole screen, as the shell pictures it
 //   gnome_probe window FILE          the focused window with its frame
+//   gnome_probe frame                where the focused window's frame lies on the
+//                                    screen: "x y width height", found in the screen's picture
 //   gnome_probe keys CHORD...        presses each chord ("Control_L+Print") and lets go
 //   gnome_probe pointer X Y          moves the pointer to X, Y
 //   gnome_probe clipboard MIME FILE  what a paste of the MIME type gets
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -19,7 +22,10 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPoint>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -50,7 +56,8 @@ QDBusMessage Call(const QString& service, const QString& path, const QString& in
 int ShellScreenshot(const QString& method, const QList<QVariant>& arguments)
 {
     // The shell answers its screenshot tool.
-    if (!Bus().registerService("org.gnome.Screenshot")) {
+    if (Bus().interface()->serviceOwner("org.gnome.Screenshot").value() != Bus().baseService() &&
+        !Bus().registerService("org.gnome.Screenshot")) {
         std::cerr << "cannot own org.gnome.Screenshot\n";
         return 1;
     }
@@ -136,6 +143,58 @@ int ReadClipboard(const QString& mimeType, const QString& file)
     return 0;
 }
 
+// Where the picture lies in the screen, matching every opaque pixel of it.
+std::optional<QPoint> PlaceOf(const QImage& picture, const QImage& screen)
+{
+    const QImage opaque = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage shown = screen.convertToFormat(QImage::Format_RGB32);
+    const int middle = opaque.height() / 2;
+    const auto matches = [&](int left, int top) {
+        for (int y = 0; y < opaque.height(); ++y) {
+            const auto* want = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+            const auto* have = reinterpret_cast<const QRgb*>(shown.constScanLine(top + y)) + left;
+            for (int x = 0; x < opaque.width(); ++x) {
+                if (qAlpha(want[x]) == 255 && (want[x] & 0xFFFFFF) != (have[x] & 0xFFFFFF)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const auto* middleRow = reinterpret_cast<const QRgb*>(opaque.constScanLine(middle));
+    const int column = opaque.width() / 2;
+    for (int top = 0; top + opaque.height() <= shown.height(); ++top) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(top + middle));
+        for (int left = 0; left + opaque.width() <= shown.width(); ++left) {
+            if ((row[left + column] & 0xFFFFFF) == (middleRow[column] & 0xFFFFFF) && matches(left, top)) {
+                return QPoint(left, top);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int PrintFocusedFrame()
+{
+    const QString folder = QDir::tempPath();
+    const QString screenFile = folder + "/velmora-probe-screen.png";
+    const QString windowFile = folder + "/velmora-probe-window.png";
+    if (ShellScreenshot("Screenshot", {false, false, screenFile}) != 0 ||
+        ShellScreenshot("ScreenshotWindow", {true, false, false, windowFile}) != 0) {
+        return 1;
+    }
+    const QImage window(windowFile);
+    const std::optional<QPoint> place = PlaceOf(window, QImage(screenFile));
+    QFile::remove(screenFile);
+    QFile::remove(windowFile);
+    if (!place) {
+        std::cerr << "the focused window's picture is nowhere on the screen\n";
+        return 1;
+    }
+    std::cout << place->x() << ' ' << place->y() << ' ' << window.width() << ' ' << window.height() << '\n';
+    return 0;
+}
+
 int CallExtension()
 {
     QDBusMessage call = QDBusMessage::createMethodCall(VELMORA_SHELL_EXTENSION_BUS_NAME, VELMORA_SHELL_EXTENSION_OBJECT_PATH,
@@ -158,6 +217,9 @@ int main(int argc, char** argv)
     if (command == "window" && arguments.size() == 2) {
         return ShellScreenshot("ScreenshotWindow", {true, false, false, arguments[1]});
     }
+    if (command == "frame" && arguments.size() == 1) {
+        return PrintFocusedFrame();
+    }
     if (command == "keys" && arguments.size() >= 2) {
         return PressKeys(arguments.mid(1));
     }
@@ -170,7 +232,7 @@ int main(int argc, char** argv)
     if (command == "call-extension" && arguments.size() == 1) {
         return CallExtension();
     }
-    std::cerr << "usage: gnome_probe screen FILE | window FILE | keys CHORD... | pointer X Y | clipboard MIME FILE"
+    std::cerr << "usage: gnome_probe screen FILE | window FILE | frame | keys CHORD... | pointer X Y | clipboard MIME FILE"
                  " | call-extension\n";
     return 2;
 }
