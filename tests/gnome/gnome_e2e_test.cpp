@@ -105,8 +105,7 @@ protected:
         home->GiveToUser(SettingsFile());
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         session->Start(velmora, program, {}, ProgramEnvironment());
-        ASSERT_TRUE(WaitFor([&] { return (ownWindow = ShellPicture("window")).has_value(); }))
-            << "no window ever had the focus";
+        ASSERT_TRUE(WaitFor([&] { return ShellPicture("window").has_value(); })) << "no window ever had the focus";
         ASSERT_TRUE(SteadyShellScreen().has_value());
     }
     // Another program's window, focused and on the screen.
@@ -143,37 +142,39 @@ protected:
     }
 
     std::string program;
-    // The program's window, as the shell pictured it focused.
-    std::optional<QImage> ownWindow;
     QProcess other;
 };
 
+// The other window opens in the middle of the screen over the program's, and
+// takes the focus.
 TEST_F(GnomeEndToEnd, TheThreeHotkeysSaveWhatTheShellShowsAndTheClipboardHoldsTheCapture)
 {
     StartInShell(std::string(kFreeKeys) + "CopyClip=-1\n");
+    const std::optional<QRect> own = FocusedFrame();
+    ASSERT_TRUE(own.has_value()) << "the program's window is nowhere on the screen";
     ShowOtherWindow();
-    std::optional<QImage> window;
-    ASSERT_TRUE(WaitFor([&] {
-        window = ShellPicture("window");
-        return window && window->size() != ownWindow->size();
-    })) << "the other window never had the focus";
+    std::optional<QRect> frame;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FocusedFrame()) && *frame != *own; })) << "the other window never had the focus";
+    ASSERT_TRUE(own->contains(*frame)) << "the other window does not lie over the program's";
     const std::optional<QImage> screen = SteadyShellScreen();
     ASSERT_TRUE(screen.has_value());
-    const std::optional<QRect> focused = FocusedFrame();
-    ASSERT_TRUE(focused.has_value()) << "the focused window's picture is nowhere on the screen";
-    const QRect frame = *focused;
-    const QRect whole(0, 0, screen->width(), screen->height());
 
     const Press full = PressAndSave("Control_L+Print", "capt_001.BMP");
-    EXPECT_TRUE(full.Shows(whole));
+    EXPECT_TRUE(full.Shows(screen->rect()));
     const fs::path pasted = home->Path() / "pasted.png";
     ASSERT_EQ(Probe({"clipboard", "image/png", QString::fromStdString(pasted.string())}), 0);
     EXPECT_EQ(QImage(QString::fromStdString(pasted.string())).convertToFormat(QImage::Format_RGB32), full.saved);
 
-    EXPECT_TRUE(PressAndSave("Control_L+Alt_L+Print", "capt_002.BMP").Shows(frame));
+    EXPECT_TRUE(PressAndSave("Control_L+Alt_L+Print", "capt_002.BMP").Shows(*frame));
 
-    ASSERT_EQ(Probe({"pointer", QString::number(frame.center().x()), QString::number(frame.center().y())}), 0);
-    EXPECT_TRUE(PressAndSave("F12", "capt_003.BMP").Shows(frame));
+    // Over both windows, the topmost; beside the other, the program's, as the screen shows it.
+    const auto pointAt = [&](const QPoint& point) {
+        return Probe({"pointer", QString::number(point.x()), QString::number(point.y())});
+    };
+    ASSERT_EQ(pointAt(frame->center()), 0);
+    EXPECT_TRUE(PressAndSave("F12", "capt_003.BMP").Shows(*frame));
+    ASSERT_EQ(pointAt({own->left() + 10, own->bottom() - 10}), 0);
+    EXPECT_TRUE(PressAndSave("F12", "capt_004.BMP").Shows(*own));
     EXPECT_EQ(Messages(), "");
 }
 
