@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -63,6 +64,9 @@ ExtensionStatus ShellExtensionStatus(QDBusConnection& bus, bool installed)
         return {ExtensionState::NoShell, {}};
     }
     if (ShellExtension::Loaded(bus)) {
+        if (const std::optional<std::string> answered = ShellExtension::AnsweredProgram(bus)) {
+            return {ExtensionState::Refused, *answered};
+        }
         return {ExtensionState::Loaded, {}};
     }
     QDBusMessage call = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
@@ -98,6 +102,8 @@ std::string ShellExtensionAdvice(const ExtensionStatus& status)
                " で有効にして、ログインし直すと読み込まれます";
     case ExtensionState::Failed:
         return name + " が動いていません: " + status.error;
+    case ExtensionState::Refused:
+        return name + " はインストールされた " + status.error + " にだけ答えます。そちらを起動してください";
     case ExtensionState::NoShell:
     case ExtensionState::Loaded:
     case ExtensionState::Absent:

@@ -10,6 +10,7 @@ namespace velmora {
 enum class ExtensionState {
     NoShell,     // the desktop is not GNOME Shell
     Loaded,      // the extension answers
+    Refused,     // the extension answers another program (the installed one)
     Disabled,    // the shell knows it but it is not enabled
     NotLoaded,   // installed, but the shell started before it was: it loads at the next login
     Failed,      // the shell could not run it
@@ -18,12 +19,13 @@ enum class ExtensionState {
 
 struct ExtensionStatus {
     ExtensionState state = ExtensionState::NoShell;
-    // The shell's reason where it could not run the extension.
+    // The shell's reason where it could not run the extension; the program
+    // the extension answers where it refused this one.
     std::string error;
 };
 
-// Asks the bus, then GNOME Shell's extension list; `installed` says whether
-// the extension's files lie in one of the data folders.
+// Asks the bus, the extension itself, then GNOME Shell's extension list;
+// `installed` says whether the extension's files lie in one of the data folders.
 ExtensionStatus ShellExtensionStatus(QDBusConnection& bus, bool installed);
 
 // Whether the extension lies in the user's or the system's data folders.

@@ -8,7 +8,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
-#include <QDBusVariant>
 #include <QFile>
 
 #include "platform/file_descriptor.h"
@@ -60,22 +59,6 @@ QImage ReadPicture(int fd)
     return image;
 }
 
-}  // namespace
-
-ShellExtension::ShellExtension(QDBusConnection bus) : bus_(std::move(bus))
-{
-    bus_.connect(VELMORA_SHELL_EXTENSION_BUS_NAME, VELMORA_SHELL_EXTENSION_OBJECT_PATH, VELMORA_SHELL_EXTENSION_BUS_NAME,
-                 "Activated", this, SLOT(OnActivated(QString)));
-}
-
-bool ShellExtension::Loaded(QDBusConnection& bus)
-{
-    const QDBusConnectionInterface* interface = bus.interface();
-    return interface != nullptr && interface->isServiceRegistered(VELMORA_SHELL_EXTENSION_BUS_NAME).value();
-}
-
-namespace {
-
 QDBusMessage Call(QDBusConnection& bus, const char* method, const QList<QVariant>& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(VELMORA_SHELL_EXTENSION_BUS_NAME, VELMORA_SHELL_EXTENSION_OBJECT_PATH,
@@ -89,6 +72,29 @@ QDBusMessage Call(QDBusConnection& bus, const char* method, const QList<QVariant
 }
 
 }  // namespace
+
+ShellExtension::ShellExtension(QDBusConnection bus) : bus_(std::move(bus))
+{
+    hearsPresses_ = bus_.connect(VELMORA_SHELL_EXTENSION_BUS_NAME, VELMORA_SHELL_EXTENSION_OBJECT_PATH,
+                                 VELMORA_SHELL_EXTENSION_BUS_NAME, "Activated", this, SLOT(OnActivated(QString)));
+}
+
+bool ShellExtension::Loaded(QDBusConnection& bus)
+{
+    const QDBusConnectionInterface* interface = bus.interface();
+    return interface != nullptr && interface->isServiceRegistered(VELMORA_SHELL_EXTENSION_BUS_NAME).value();
+}
+
+std::optional<std::string> ShellExtension::AnsweredProgram(QDBusConnection& bus)
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        VELMORA_SHELL_EXTENSION_BUS_NAME, VELMORA_SHELL_EXTENSION_OBJECT_PATH, VELMORA_SHELL_EXTENSION_BUS_NAME, "ScreenArea");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage && reply.errorName() == "org.freedesktop.DBus.Error.AccessDenied") {
+        return reply.errorMessage().toStdString();
+    }
+    return std::nullopt;
+}
 
 ScreenRect ShellExtension::ScreenArea()
 {

@@ -39,6 +39,11 @@ public:
 
     // Whether the shell has loaded the extension: its name is on the bus.
     static bool Loaded(QDBusConnection& bus);
+    // The program the loaded extension answers where it refuses this one;
+    // nothing where it answers this one (or cannot be asked).
+    static std::optional<std::string> AnsweredProgram(QDBusConnection& bus);
+    // Whether the key presses reach the program.
+    bool HearsPresses() const { return hearsPresses_; }
 
     ScreenRect ScreenArea();
     // The target as the screen shows it now; nothing when it has no window.
@@ -54,6 +59,7 @@ private slots:
 
 private:
     QDBusConnection bus_;
+    bool hearsPresses_ = false;
     ActivationHandler activated_;
 };
 

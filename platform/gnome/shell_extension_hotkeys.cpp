@@ -36,6 +36,10 @@ bool ShellExtensionHotkeys::Bind(int32_t id, const KeyChord& chord)
     if (!target || chord.keysym.empty()) {
         return false;
     }
+    if (!extension_.HearsPresses()) {
+        refusals_[id] = "GNOME Shell の拡張機能からキーの押下を受け取れません";
+        return false;
+    }
     try {
         const ShellExtension::KeyBinding binding = extension_.BindKey(CaptureTargetName(*target), ShellAccelerator(chord));
         if (!binding.holder.empty()) {

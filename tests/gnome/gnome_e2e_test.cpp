@@ -98,13 +98,14 @@ protected:
     }
     // Starts the program, its settings file holding the lines; waits for its
     // window to have the focus and the screen to settle.
-    void StartInShell(const std::string& settingLines)
+    void StartInShell(const std::string& settingLines) { StartInShell(settingLines, program); }
+    void StartInShell(const std::string& settingLines, const std::string& executable)
     {
         std::ofstream(SettingsFile()) << "[Setting]\nSaveFolder=" << Captures().string() << "\nAfterPreview=0\n"
                                       << settingLines;
         home->GiveToUser(SettingsFile());
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-        session->Start(velmora, program, {}, ProgramEnvironment());
+        session->Start(velmora, executable, {}, ProgramEnvironment());
         ASSERT_TRUE(WaitFor([&] { return ShellPicture("window").has_value(); })) << "no window ever had the focus";
         ASSERT_TRUE(SteadyShellScreen().has_value());
     }
@@ -220,6 +221,15 @@ TEST_F(GnomeEndToEnd, WithTheExtensionDisabledTheStartSaysHowToEnableIt)
     EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
     EXPECT_EQ(Messages(), "Velmora|error|GNOME Shell の拡張機能 " + uuid + " を有効にしてから (gnome-extensions enable " + uuid +
                               "、または「拡張機能」アプリ)、Velmora を起動し直してください.\f");
+}
+
+// A build's own copy, say, beside the installed program.
+TEST_F(GnomeEndToEnd, AnotherCopyOfTheProgramIsToldToStartTheOneTheExtensionAnswers)
+{
+    StartInShell(kFreeKeys, Program().string());
+    EXPECT_TRUE(WaitFor([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), "Velmora|error|GNOME Shell の拡張機能 " VELMORA_SHELL_EXTENSION_UUID " はインストールされた " + program +
+                              " にだけ答えます。そちらを起動してください.\f");
 }
 
 TEST_F(GnomeEndToEnd, TheExtensionRefusesOtherPrograms)

@@ -43,6 +43,8 @@ TEST(ShellExtensionAdviceTest, SaysHowToEnableOrLoadTheExtensionAndNothingWhereT
     EXPECT_NE(notLoaded.find(enable), std::string::npos) << notLoaded;
     EXPECT_NE(notLoaded.find("ログインし直す"), std::string::npos) << notLoaded;
     EXPECT_NE(ShellExtensionAdvice({ExtensionState::Failed, "SyntaxError"}).find("SyntaxError"), std::string::npos);
+    EXPECT_NE(ShellExtensionAdvice({ExtensionState::Refused, "/usr/bin/velmora"}).find("/usr/bin/velmora にだけ答えます"),
+              std::string::npos);
     for (const ExtensionState state : {ExtensionState::NoShell, ExtensionState::Loaded, ExtensionState::Absent}) {
         EXPECT_EQ(ShellExtensionAdvice({state, {}}), "");
     }

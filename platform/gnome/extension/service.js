@@ -179,8 +179,9 @@ var VelmoraShellService = class {
         const pid = credentials['ProcessID'].deepUnpack();
         // A program replaced by an upgrade while it runs is still the program.
         const executable = GLib.file_read_link(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, '');
+        // The program the extension answers, as the error's message.
         if (executable !== this._program)
-            throw new Error(`only ${this._program} may call`);
+            throw new Error(this._program);
         this._allowedCallers.set(sender, Gio.bus_watch_name_on_connection(this._connection, sender,
             Gio.BusNameWatcherFlags.NONE, null, () => this._onCallerGone(sender)));
     }
