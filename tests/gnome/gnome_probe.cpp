@@ -143,18 +143,22 @@ int ReadClipboard(const QString& mimeType, const QString& file)
     return 0;
 }
 
-// Where the picture lies in the screen, matching every opaque pixel of it.
+// Where the picture lies in the screen, matching its opaque pixels but a few:
+// a focused window's text caret may blink between the two pictures.
 std::optional<QPoint> PlaceOf(const QImage& picture, const QImage& screen)
 {
+    constexpr int kBlinkingPixels = 64;
     const QImage opaque = picture.convertToFormat(QImage::Format_ARGB32);
     const QImage shown = screen.convertToFormat(QImage::Format_RGB32);
     const int middle = opaque.height() / 2;
     const auto matches = [&](int left, int top) {
+        int differing = 0;
         for (int y = 0; y < opaque.height(); ++y) {
             const auto* want = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
             const auto* have = reinterpret_cast<const QRgb*>(shown.constScanLine(top + y)) + left;
             for (int x = 0; x < opaque.width(); ++x) {
-                if (qAlpha(want[x]) == 255 && (want[x] & 0xFFFFFF) != (have[x] & 0xFFFFFF)) {
+                if (qAlpha(want[x]) == 255 && (want[x] & 0xFFFFFF) != (have[x] & 0xFFFFFF) &&
+                    ++differing > kBlinkingPixels) {
                     return false;
                 }
             }

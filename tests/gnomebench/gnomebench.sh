@@ -84,9 +84,12 @@ start)
     program=${4:?$usage}
     [ "$(id -u)" -eq 0 ] || { echo "gnomebench: needs root to run GNOME Shell as an unprivileged user" >&2; exit 77; }
     stop
-    # Another bench may be making the user at the same moment.
-    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --home-dir /nonexistent \
-        --shell /usr/sbin/nologin "$user" || id "$user" >/dev/null
+    # Another bench may be making the user at the same moment, and two
+    # useradd at once may give it two uids: one at a time, under a lock of
+    # /etc, which useradd never replaces.
+    # shellcheck disable=SC2016  # sh expands $1
+    flock /etc sh -c 'id "$1" >/dev/null 2>&1 ||
+        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$1"' sh "$user"
     work=$(mktemp -d -t velmora-gnomebench.XXXXXX)
     echo "$work" >"$dir/work"
     chmod 0755 "$work"
