@@ -22,11 +22,11 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include "platform/gnome/shell_extension_names.h"
@@ -180,17 +180,15 @@ std::optional<QPoint> PlaceOf(const QImage& picture, const QImage& screen)
 
 int PrintFocusedFrame()
 {
-    const QString folder = QDir::tempPath();
-    const QString screenFile = folder + "/velmora-probe-screen.png";
-    const QString windowFile = folder + "/velmora-probe-window.png";
+    const QTemporaryDir folder;
+    const QString screenFile = folder.filePath("screen.png");
+    const QString windowFile = folder.filePath("window.png");
     if (ShellScreenshot("Screenshot", {false, false, screenFile}) != 0 ||
         ShellScreenshot("ScreenshotWindow", {true, false, false, windowFile}) != 0) {
         return 1;
     }
     const QImage window(windowFile);
     const std::optional<QPoint> place = PlaceOf(window, QImage(screenFile));
-    QFile::remove(screenFile);
-    QFile::remove(windowFile);
     if (!place) {
         std::cerr << "the focused window's picture is nowhere on the screen\n";
         return 1;
