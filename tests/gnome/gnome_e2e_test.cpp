@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -22,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/gnome/shell_extension_names.h"
-#include "tests/support/bench_environment.h"
 #include "tests/wayland/sway_end_to_end.h"
 #include "tests/wayland/sway_session.h"
 
@@ -162,9 +160,12 @@ TEST_F(GnomeEndToEnd, TheThreeHotkeysSaveWhatTheShellShowsAndTheClipboardHoldsTh
 
     const Press full = PressAndSave("Control_L+Print", "capt_001.BMP");
     EXPECT_TRUE(full.Shows(screen->rect()));
+    // The copy follows the saved file.
     const fs::path pasted = home->Path() / "pasted.png";
-    ASSERT_EQ(Probe({"clipboard", "image/png", QString::fromStdString(pasted.string())}), 0);
-    EXPECT_EQ(QImage(QString::fromStdString(pasted.string())).convertToFormat(QImage::Format_RGB32), full.saved);
+    EXPECT_TRUE(WaitFor([&] {
+        return Probe({"clipboard", "image/png", QString::fromStdString(pasted.string())}) == 0 &&
+               QImage(QString::fromStdString(pasted.string())).convertToFormat(QImage::Format_RGB32) == full.saved;
+    })) << "the clipboard never held the capture";
 
     EXPECT_TRUE(PressAndSave("Control_L+Alt_L+Print", "capt_002.BMP").Shows(*frame));
 
@@ -243,13 +244,3 @@ TEST_F(GnomeEndToEnd, TheExtensionRefusesOtherPrograms)
 
 }  // namespace
 }  // namespace velmora::test_support
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (!velmora::test_support::EnterBenchToRunTests()) {
-        return 1;
-    }
-    QCoreApplication application(argc, argv);
-    return RUN_ALL_TESTS();
-}

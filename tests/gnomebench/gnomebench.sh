@@ -25,23 +25,14 @@ user=${VELMORA_GNOMEBENCH_USER:-velmora-bench}
 
 stop() {
     # SIGINT ends the headless shell cleanly; SIGTERM makes it crash.
-    local name signal
-    for name in shell:INT session-bus:TERM system-bus:TERM; do
-        signal=${name#*:}
-        name=${name%:*}
-        if [ -f "$dir/$name.pid" ]; then
-            local pid
-            pid=$(cat "$dir/$name.pid")
-            kill "-$signal" "$pid" 2>/dev/null || true
-            wait_for 10 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
-            rm -f "$dir/$name.pid"
-        fi
-    done
-    if [ -f "$dir/work" ]; then
-        rm -rf "$(cat "$dir/work")"
-        rm -f "$dir/work"
+    if [ -f "$dir/shell.pid" ]; then
+        local pid
+        pid=$(cat "$dir/shell.pid")
+        kill -INT "$pid" 2>/dev/null || true
+        wait_for 10 eval "! running $pid" || kill -9 "$pid" 2>/dev/null || true
+        rm -f "$dir/shell.pid"
     fi
-    rm -f "$dir/session.env"
+    stop_bench "$dir" session-bus system-bus
 }
 
 as_user() {
