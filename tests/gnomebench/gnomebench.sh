@@ -75,16 +75,8 @@ start)
     program=${4:?$usage}
     [ "$(id -u)" -eq 0 ] || { echo "gnomebench: needs root to run GNOME Shell as an unprivileged user" >&2; exit 77; }
     stop
-    # Another bench may be making the user at the same moment, and two
-    # useradd at once may give it two uids: one at a time, under a lock of
-    # /etc, which useradd never replaces.
-    # shellcheck disable=SC2016  # sh expands $1
-    flock /etc sh -c 'id "$1" >/dev/null 2>&1 ||
-        useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$1"' sh "$user"
-    work=$(mktemp -d -t velmora-gnomebench.XXXXXX)
-    echo "$work" >"$dir/work"
-    chmod 0755 "$work"
-    bench_make "$work"
+    bench_for_user "$dir" "$user" gnomebench
+    work=$(cat "$dir/work")
     uuid=$(basename "$extension")
     bus_name=$(sed -n 's/.*"bus-name": "\([^"]*\)".*/\1/p' "$extension/metadata.json")
     # The extension as an install puts it, answering the bench's copy of the program.
@@ -99,7 +91,7 @@ start)
     mkdir -p "$work/home/.local/share/gnome-shell"
     touch "$work/home/.local/share/gnome-shell/lock-warning-shown"
     bench_fill "$source_dir/settings.keyfile" @UUID@ "$uuid" >"$work/home/.config/glib-2.0/settings/keyfile"
-    chown -R "$user:$user" "$work/runtime" "$work/home"
+    chown -R "$user:$user" "$work/home"
     bus="unix:path=$work/runtime/bus"
     system_bus="unix:path=$work/runtime/system-bus"
     mkdir "$work/bus-services"

@@ -7,7 +7,7 @@
 #                                is then the environment of its programs
 #   bench.sh run DIR COMMAND...  runs COMMAND in that environment
 # The test benches of the displays (tests/xbench, tests/swaybench,
-# tests/kwinbench) source it
+# tests/kwinbench, tests/gnomebench) source it
 # for its functions; the tests' own programs read DIR/environment
 # (tests/support/bench_environment.h).
 
@@ -70,7 +70,7 @@ bench_enter() {  # bench_enter DIR
 }
 
 # For the benches of sessions an unprivileged user runs (tests/swaybench,
-# tests/kwinbench): makes the user unless it is there, then a bench in a
+# tests/kwinbench, tests/gnomebench): makes the user unless it is there, then a bench in a
 # temporary folder of its own, which DIR/work names, its home and runtime
 # folder the user's. Called as a command of its own, not inside $(...), so
 # that a failing step stops the caller.
