@@ -18,7 +18,7 @@ CommandLine CaptureOf(const std::string& value)
 {
     const std::optional<CaptureTarget> target = CaptureTargetNamed(value);
     if (!target) {
-        return Misuse(std::string(kCaptureOption) + " には full, active, mouse のどれかを指定してください: " +
+        return Misuse(std::string(kCaptureOption) + " には full, active, mouse, region のどれかを指定してください: " +
                       (value.empty() ? "(なし)" : value));
     }
     CommandLine commandLine{CommandLine::Action::Capture, {}};
@@ -83,17 +83,19 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& commandLine, std::ost
 std::string UsageText()
 {
     return "使い方: velmora [オプション]\n"
-           "ホットキーでスクリーン全体、アクティブウィンドウ、マウスの下のウィンドウを\n"
-           "キャプチャして、番号付きのファイルに保存します。保存先にあるファイルは\n"
-           "置き換えません: カウンタの番号から数えて、空いている最初の番号で保存します。\n"
+           "ホットキーでスクリーン全体、アクティブウィンドウ、マウスの下のウィンドウ、\n"
+           "ドラッグした範囲をキャプチャして、番号付きのファイルに保存します。\n"
+           "保存先にあるファイルは置き換えません: カウンタの番号から数えて、空いている\n"
+           "最初の番号で保存します。\n"
            "\n"
            "オプション:\n"
            "  -h, --help     この使い方を表示して終了します\n"
            "      --version  バージョンを表示して終了します\n"
-           "      --capture full|active|mouse\n"
+           "      --capture full|active|mouse|region\n"
            "                 起動中の Velmora にスクリーン全体、アクティブウィンドウ、\n"
-           "                 マウスの下のウィンドウのキャプチャを1回させ、その結果を待って\n"
-           "                 終了します。保存できれば 0、保存できなければ理由を表示して 1 です\n"
+           "                 マウスの下のウィンドウ、範囲のキャプチャを1回させ、その結果を\n"
+           "                 待って終了します。保存できれば 0、保存できなければ理由を表示して\n"
+           "                 1 です。範囲は画面を止めてからドラッグで選びます (Esc で取り消し)\n"
            "\n"
            "Velmora はデスクトップのセッションに 1 つだけ起動します。すでに起動しているときは、\n"
            "そのウィンドウを前面に出して 0 で終了します。ログアウトやシャットダウン\n"

@@ -110,7 +110,8 @@ TfrmMain::TfrmMain(const AppServices& services, QWidget* parent)
     BuildDesign();
     capture_.emplace(CaptureServices{services_.screenCapture, services_.systemSound, services_.clipboard, flash_,
                                      *imgPreview, opener_, services_.desktopNotifications,
-                                     [this](const std::string& message) { ShowError(services_.messageBoxes, message); }});
+                                     [this](const std::string& message) { ShowError(services_.messageBoxes, message); },
+                                     regionSelector_});
     ConnectHandlers();
     NamingFromDesign();
     BindHotkeys();
@@ -163,7 +164,8 @@ void TfrmMain::ShowHotkeyLabel(CaptureTarget target)
 {
     QLabel& label = target == CaptureTarget::FullScreen     ? *lblFullScreen
                     : target == CaptureTarget::ActiveWindow ? *lblActiveWindow
-                                                            : *lblMouseWindow;
+                    : target == CaptureTarget::MouseWindow  ? *lblMouseWindow
+                                                            : *lblRegion;
     label.setText(Text(hotkeyLabels_.Text(target)));
     FitHotkeyLabels();
 }
@@ -338,6 +340,7 @@ void TfrmMain::EndWithSession(std::function<void()> then)
         }
     });
     boxCloser->start(kBoxClosingIntervalMilliseconds);
+    regionSelector_.Cancel();
     dispatcher_.Stop([this, boxCloser, then = std::move(then)] {
         delete boxCloser;
         const WindowSettings values = SettingsFromControls();
@@ -520,6 +523,8 @@ void TfrmMain::CaptureAndSave(int32_t id, const CaptureAnswer& answer)
             !failure.empty()) {
             ShowError(services_.messageBoxes, failure);
         }
+    } else if (result.cancelled) {
+        answer.Failed("範囲の選択が取り消されたため、保存しませんでした");
     } else if (!result.failure.empty()) {
         answer.Failed(result.failure);
         ShowError(services_.messageBoxes, result.failure);

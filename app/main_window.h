@@ -10,6 +10,7 @@
 
 #include "app/app_services.h"
 #include "app/caption_flash.h"
+#include "app/region_selector.h"
 #include "capture/capture_command.h"
 #include "hotkeys/hotkey_dispatcher.h"
 #include "hotkeys/hotkey_labels.h"
@@ -122,6 +123,7 @@ private:
     QLabel* lblFullScreen = nullptr;
     QLabel* lblActiveWindow = nullptr;
     QLabel* lblMouseWindow = nullptr;
+    QLabel* lblRegion = nullptr;
     QPushButton* cmdOpenLastFile = nullptr;
     QPushButton* cmdOpenSelect = nullptr;
     QPushButton* cmdOpenAll = nullptr;
@@ -204,6 +206,8 @@ private:
     HotkeyDispatcher dispatcher_;
     // The caption flash after each capture, which runs on while presses are handled.
     CaptionFlash flash_;
+    // The rectangle of a region capture, dragged on the frozen screen.
+    RegionSelector regionSelector_;
     // Made once the design has made the preview it shows captures in.
     std::optional<CaptureCommand> capture_;
     std::optional<QPoint> framePositionToApply_;

@@ -35,14 +35,15 @@ namespace velmora {
 namespace {
 
 constexpr int ClientWidth = 584;
-constexpr int ClientHeightWithPreview = 537;
+constexpr int ClientHeightWithPreview = 552;
 const QColor Teal(0, 128, 128);
 
 // The bottom area as designed, and its hotkey labels' tops in it.
-constexpr int BottomAreaHeight = 51;
+constexpr int BottomAreaHeight = 66;
 constexpr int FullScreenLabelTop = 5;
 constexpr int ActiveWindowLabelTop = 20;
 constexpr int MouseWindowLabelTop = 35;
+constexpr int RegionLabelTop = 50;
 // Below the lowest hotkey label.
 constexpr int BottomAreaMargin = 3;
 
@@ -229,7 +230,8 @@ void TfrmMain::BuildBottomArea()
                                 {0, ActiveWindowLabelTop, 206, 12});
     lblMouseWindow =
         MakeLabel(Panel3, "lblMouseWindow", "[F12]でマウスの下のウィンドウ", {0, MouseWindowLabelTop, 155, 12});
-    for (QLabel* label : {lblFullScreen, lblActiveWindow, lblMouseWindow}) {
+    lblRegion = MakeLabel(Panel3, "lblRegion", "[Shift]+[PrintScreen]で範囲", {0, RegionLabelTop, 139, 12});
+    for (QLabel* label : {lblFullScreen, lblActiveWindow, lblMouseWindow, lblRegion}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Teal);
         label->setPalette(palette);
@@ -252,7 +254,8 @@ void TfrmMain::FitHotkeyLabels()
     // below them, and the bottom area grows downwards, the window with it.
     const StackedLabel labels[] = {{lblFullScreen, FullScreenLabelTop},
                                    {lblActiveWindow, ActiveWindowLabelTop},
-                                   {lblMouseWindow, MouseWindowLabelTop}};
+                                   {lblMouseWindow, MouseWindowLabelTop},
+                                   {lblRegion, RegionLabelTop}};
     const int bottom = StackLabels(labels, cmdOpenLastFile->geometry().united(cmdEnd->geometry()));
     const int growth = std::max(BottomAreaHeight, bottom + BottomAreaMargin) - Panel3->height();
     if (growth != 0) {

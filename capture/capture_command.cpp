@@ -9,6 +9,7 @@
 #include "capture/clipboard_image.h"
 #include "capture/colour_reduction.h"
 #include "capture/file_stream.h"
+#include "capture/region_geometry.h"
 #include "platform/message_boxes.h"
 #include "platform/platform_error.h"
 
@@ -78,11 +79,11 @@ CaptureResult CaptureCommand::CaptureAndSave(const CaptureOptions& options)
     }
     services_.sound.Bell();
     try {
-        const BusyCursor busy;
-        const std::optional<Screenshot> shot = services_.screen.Capture(options.target);
+        const std::optional<Screenshot> shot = Grab(options.target, result);
         if (!shot) {
             return result;
         }
+        const BusyCursor busy;
         result.area = shot->area;
 
         // The name shown, or where something has taken it meanwhile the next free one.
@@ -108,6 +109,28 @@ CaptureResult CaptureCommand::CaptureAndSave(const CaptureOptions& options)
         result.failure = UserMessageOf(error);
     }
     return result;
+}
+
+std::optional<Screenshot> CaptureCommand::Grab(CaptureTarget target, CaptureResult& result)
+{
+    if (target != CaptureTarget::Region) {
+        const BusyCursor busy;
+        return services_.screen.Capture(target);
+    }
+    std::optional<Screenshot> whole;
+    {
+        const BusyCursor busy;
+        whole = services_.screen.Capture(CaptureTarget::FullScreen);
+    }
+    if (!whole) {
+        return std::nullopt;
+    }
+    const std::optional<ScreenRect> chosen = services_.region.Select(*whole);
+    if (!chosen) {
+        result.cancelled = true;
+        return std::nullopt;
+    }
+    return CropOf(*whole, *chosen);
 }
 
 std::string CaptureCommand::Save(const Screenshot& shot, const CaptureOptions& options, FileStream& file,

@@ -11,6 +11,7 @@
 #include "capture/jpeg_file.h"
 #include "capture/png_file.h"
 #include "capture/preview_display.h"
+#include "capture/region_selection.h"
 #include "launch/file_opener.h"
 #include "platform/clipboard.h"
 #include "platform/desktop_notifications.h"
@@ -33,6 +34,8 @@ struct CaptureServices {
     // Shows the message of a failure that comes once the capture has
     // returned: the notification's, when its server answers.
     CaptureNotifier::FailureDisplay showLateFailure;
+    // The rectangle a region capture cuts from the whole screen.
+    RegionSelection& region;
 };
 
 // Turns a press of a capture hotkey into a saved file and its after-capture
@@ -52,7 +55,9 @@ public:
     // A capture up to its saved file. A target that this desktop cannot
     // capture starts nothing: the failure is the reason. Otherwise the
     // opening beep, then, under the busy cursor, the target grabbed; a target
-    // that has no window ends there, quietly. The area is saved at the depth
+    // that has no window ends there, quietly. A region is cut from the whole
+    // screen as grabbed at the press, where the user drags it; a selection
+    // the user cancels ends there too, marked as cancelled. The area is saved at the depth
     // under the next file name or, where another file has taken that name
     // meanwhile, under the next one free: no capture replaces a file. A
     // failing step stops the capture with its message, the busy cursor gone
@@ -73,6 +78,8 @@ private:
     // Saves the pixels in the file the way that copies them least: through
     // a bitmap, which it leaves in `bitmap`, only where the clipboard needs
     // one or the screen's rows cannot be written as they lie.
+    // The target as the screen showed it at the press; a region as the user chose it.
+    std::optional<Screenshot> Grab(CaptureTarget target, CaptureResult& result);
     std::string Save(const Screenshot& shot, const CaptureOptions& options, FileStream& file,
                      std::optional<CaptureBitmap>& bitmap);
 

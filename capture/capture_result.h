@@ -27,6 +27,8 @@ struct CaptureResult {
     // window was found to capture, or where the capture did not start.
     std::optional<ScreenRect> area;
     std::optional<SavedCapture> saved;
+    // The user cancelled the region's selection: nothing saved, nothing failed.
+    bool cancelled = false;
     // Why the capture stopped, as the error display shows it; empty when nothing failed.
     std::string failure;
 };

@@ -13,13 +13,16 @@ enum class CaptureTarget : int32_t {
     FullScreen = 100,
     ActiveWindow = 101,
     MouseWindow = 102,
+    // A rectangle the user drags on the whole screen, frozen at the press.
+    Region = 103,
 };
 
 // Each target's name on the command line and on the session bus.
-inline constexpr std::array<std::pair<CaptureTarget, std::string_view>, 3> kCaptureTargetNames{{
+inline constexpr std::array<std::pair<CaptureTarget, std::string_view>, 4> kCaptureTargetNames{{
     {CaptureTarget::FullScreen, "full"},
     {CaptureTarget::ActiveWindow, "active"},
     {CaptureTarget::MouseWindow, "mouse"},
+    {CaptureTarget::Region, "region"},
 }};
 
 // What each target captures, as the program's texts name it.
@@ -32,6 +35,8 @@ constexpr std::string_view CaptureTargetTitle(CaptureTarget target)
         return "アクティブウィンドウ";
     case CaptureTarget::MouseWindow:
         return "マウスの下のウィンドウ";
+    case CaptureTarget::Region:
+        return "範囲";
     }
     return {};
 }

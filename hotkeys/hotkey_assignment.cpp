@@ -10,10 +10,11 @@ struct StoredHotkey {
     const IntegerSetting& modifier;
 };
 
-const std::array<StoredHotkey, 3> kStoredHotkeys{{
+const std::array<StoredHotkey, std::tuple_size_v<HotkeyAssignments>> kStoredHotkeys{{
     {settings::KeyFullScreen, settings::ModFullScreen},
     {settings::KeyActiveWindow, settings::ModActiveWindow},
     {settings::KeyMouseWindow, settings::ModMouseWindow},
+    {settings::KeyRegion, settings::ModRegion},
 }};
 
 }  // namespace

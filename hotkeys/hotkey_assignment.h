@@ -13,11 +13,11 @@ struct HotkeyAssignment {
     int32_t modifier = 0;
 };
 
-// The three hotkeys, in the order of the capture targets: the whole screen,
-// the active window, the window under the mouse.
-using HotkeyAssignments = std::array<HotkeyAssignment, 3>;
+// The four hotkeys, in the order of the capture targets: the whole screen,
+// the active window, the window under the mouse, a region.
+using HotkeyAssignments = std::array<HotkeyAssignment, 4>;
 
-// One batch in the stored order: the three keys, then the three modifiers.
+// One batch in the stored order: the four keys, then the four modifiers.
 // Throws SettingsError.
 HotkeyAssignments ReadHotkeyAssignments(const std::string& settingsFile);
 void WriteHotkeyAssignments(const std::string& settingsFile, const HotkeyAssignments& assignments);

@@ -18,6 +18,8 @@ const std::string& HotkeyTexts::operator[](CaptureTarget target) const
         return activeWindow;
     case CaptureTarget::MouseWindow:
         return mouseWindow;
+    case CaptureTarget::Region:
+        return region;
     }
     return fullScreen;
 }

@@ -9,13 +9,14 @@
 namespace velmora {
 
 // The label texts that tell the user the current hotkeys (FullScreenKeyText,
-// ActiveWindowKeyText, MouseWindowKeyText); empty for a hotkey whose
-// registration was refused, the key marked unavailable where the desktop
-// keeps it for itself.
+// ActiveWindowKeyText, MouseWindowKeyText, RegionKeyText); empty for a hotkey
+// whose registration was refused, the key marked unavailable where the
+// desktop keeps it for itself.
 struct HotkeyTexts {
     std::string fullScreen;
     std::string activeWindow;
     std::string mouseWindow;
+    std::string region;
 
     std::string& operator[](CaptureTarget target);
     const std::string& operator[](CaptureTarget target) const;
@@ -24,7 +25,7 @@ struct HotkeyTexts {
 // A hotkey's label text marked as a key that cannot be used now.
 std::string UnavailableText(const std::string& text);
 
-// What the three hotkey labels say: each target's hotkey as its registration
+// What the four hotkey labels say: each target's hotkey as its registration
 // left it, or why this desktop cannot capture the target, marked while a
 // keyboard change has taken the hotkey's key away.
 class HotkeyLabels {

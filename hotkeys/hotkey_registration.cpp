@@ -15,13 +15,14 @@ struct TargetHotkey {
     const char* failureLine;
 };
 
-const std::array<TargetHotkey, 3> kTargets{{
+const std::array<TargetHotkey, kCaptureTargetNames.size()> kTargets{{
     {CaptureTarget::FullScreen,
      "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
     {CaptureTarget::ActiveWindow,
      "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
     {CaptureTarget::MouseWindow,
      "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
+    {CaptureTarget::Region, "範囲のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
 }};
 
 std::string TextSuffix(const TargetHotkey& target)

@@ -16,7 +16,7 @@ struct HotkeyRegistrationServices {
     const std::string& settingsFile;
 };
 
-// Registers the three capture hotkeys from the stored assignment, each bound
+// Registers the four capture hotkeys from the stored assignment, each bound
 // as the key chord its stored values stand for, unchecked against the key
 // list, reporting each refusal in its own box. Throws SettingsError when
 // the assignment cannot be read; nothing is registered then.
@@ -25,7 +25,7 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services);
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys);
 
 // A registered hotkey that a keyboard change has left without its key: the
-// default beep, then a box naming the target. Ids outside the three targets are ignored.
+// default beep, then a box naming the target. Ids outside the four targets are ignored.
 void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id);
 
 }  // namespace velmora

@@ -58,24 +58,29 @@ TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::str
     setWindowTitle("キー設定");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(UiFont());
-    setFixedSize(536, 156);
+    setFixedSize(536, 249);
 
-    BuildTarget(8, "スクリーン全体", GroupBox1, fraFullScreen, lstFullScreen);
+    BuildTarget({8, 8}, "スクリーン全体", GroupBox1, fraFullScreen, lstFullScreen);
     GroupBox1->setObjectName("GroupBox1");
     fraFullScreen->setObjectName("fraFullScreen");
     lstFullScreen->setObjectName("lstFullScreen");
-    BuildTarget(184, "アクティブウィンドウ", GroupBox2, fraActiveWindow, lstActiveWindow);
+    BuildTarget({184, 8}, "アクティブウィンドウ", GroupBox2, fraActiveWindow, lstActiveWindow);
     GroupBox2->setObjectName("GroupBox2");
     fraActiveWindow->setObjectName("fraActiveWindow");
     lstActiveWindow->setObjectName("lstActiveWindow");
-    BuildTarget(360, "マウスの下のウィンドウ", GroupBox3, fraMouseWindow, lstMouseWindow);
+    BuildTarget({360, 8}, "マウスの下のウィンドウ", GroupBox3, fraMouseWindow, lstMouseWindow);
     GroupBox3->setObjectName("GroupBox3");
     fraMouseWindow->setObjectName("fraMouseWindow");
     lstMouseWindow->setObjectName("lstMouseWindow");
+    // Below the first, so that the three keep the places they always had.
+    BuildTarget({8, 128}, "範囲", GroupBox4, fraRegion, lstRegion);
+    GroupBox4->setObjectName("GroupBox4");
+    fraRegion->setObjectName("fraRegion");
+    lstRegion->setObjectName("lstRegion");
 
-    cmdOK = MakeButton(this, "cmdOK", "OK", Glyph::Ok, {344, 128, 89, 25});
+    cmdOK = MakeButton(this, "cmdOK", "OK", Glyph::Ok, {344, 216, 89, 25});
     cmdOK->setDefault(true);
-    cmdCancel = MakeButton(this, "cmdCancel", "キャンセル", Glyph::Cancel, {440, 128, 89, 25});
+    cmdCancel = MakeButton(this, "cmdCancel", "キャンセル", Glyph::Cancel, {440, 216, 89, 25});
     cmdCancel->setAutoDefault(false);
     connect(cmdOK, &QPushButton::clicked, this, &TfdlgKeyOption::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &TfdlgKeyOption::cmdCancelClick);
@@ -85,17 +90,19 @@ TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::str
     setTabOrder(fraActiveWindow, lstActiveWindow);
     setTabOrder(lstActiveWindow, fraMouseWindow);
     setTabOrder(fraMouseWindow, lstMouseWindow);
-    setTabOrder(lstMouseWindow, cmdOK);
+    setTabOrder(lstMouseWindow, fraRegion);
+    setTabOrder(fraRegion, lstRegion);
+    setTabOrder(lstRegion, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
 
     RunReportingErrors(boxes_, [this] { FormCreate(); });
 }
 
-void TfdlgKeyOption::BuildTarget(int left, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers,
+void TfdlgKeyOption::BuildTarget(QPoint place, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers,
                                  ListBox*& keys)
 {
     group = new QGroupBox(caption, this);
-    group->setGeometry(left, 8, 169, 113);
+    group->setGeometry(place.x(), place.y(), 169, 113);
     modifiers = new RadioGroup(ToStringList(ModifierRadioTexts()), group);
     modifiers->setGeometry(8, 16, 57, 89);
     keys = new ListBox(12, group);
@@ -112,6 +119,8 @@ void TfdlgKeyOption::FormCreate()
     fraFullScreen->SetItemIndex(ModifierToRadioIndex(assignments[0].modifier));
     fraActiveWindow->SetItemIndex(ModifierToRadioIndex(assignments[1].modifier));
     fraMouseWindow->SetItemIndex(ModifierToRadioIndex(assignments[2].modifier));
+    SelectRow(*lstRegion, KeyCodeToListIndex(assignments[3].key));
+    fraRegion->SetItemIndex(ModifierToRadioIndex(assignments[3].modifier));
 }
 
 void TfdlgKeyOption::SaveAssignment()
@@ -120,7 +129,8 @@ void TfdlgKeyOption::SaveAssignment()
         settingsFile_,
         {{{ListIndexToKeyCode(SelectedRow(*lstFullScreen)), RadioIndexToModifier(fraFullScreen->ItemIndex())},
           {ListIndexToKeyCode(SelectedRow(*lstActiveWindow)), RadioIndexToModifier(fraActiveWindow->ItemIndex())},
-          {ListIndexToKeyCode(SelectedRow(*lstMouseWindow)), RadioIndexToModifier(fraMouseWindow->ItemIndex())}}});
+          {ListIndexToKeyCode(SelectedRow(*lstMouseWindow)), RadioIndexToModifier(fraMouseWindow->ItemIndex())},
+          {ListIndexToKeyCode(SelectedRow(*lstRegion)), RadioIndexToModifier(fraRegion->ItemIndex())}}});
 }
 
 void TfdlgKeyOption::cmdOKClick()

@@ -15,7 +15,7 @@ namespace velmora {
 class ListBox;
 class RadioGroup;
 
-// The dialog that assigns the three capture hotkeys, one modifier and one key
+// The dialog that assigns the four capture hotkeys, one modifier and one key
 // each. It shows the stored assignment and stores it again on OK; the hotkeys
 // registered now stay until the next start.
 class TfdlgKeyOption : public QDialog {
@@ -34,6 +34,9 @@ public:
     QGroupBox* GroupBox3 = nullptr;
     RadioGroup* fraMouseWindow = nullptr;
     ListBox* lstMouseWindow = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    RadioGroup* fraRegion = nullptr;
+    ListBox* lstRegion = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -45,7 +48,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildTarget(int left, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers, ListBox*& keys);
+    void BuildTarget(QPoint place, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers, ListBox*& keys);
     void SaveAssignment();
 
     MessageBoxes& boxes_;

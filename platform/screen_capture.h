@@ -20,7 +20,8 @@ struct Screenshot {
 
 // The desktop's screen, asked for what it shows of a target. A new target is
 // a new CaptureTarget value, which each back end captures in a method of its
-// own or refuses in its capabilities.
+// own or refuses in its capabilities. A region is chosen on the whole screen,
+// which is what a back end captures for it.
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;

@@ -52,9 +52,11 @@ inline constexpr IntegerSetting PixelFormat{"Setting", "PixelFormat", 0};
 inline constexpr IntegerSetting KeyFullScreen{"Setting", "KeyFullScreen", 44};
 inline constexpr IntegerSetting KeyActiveWindow{"Setting", "KeyActiveWindow", 44};
 inline constexpr IntegerSetting KeyMouseWindow{"Setting", "KeyMouseWindow", 123};
+inline constexpr IntegerSetting KeyRegion{"Setting", "KeyRegion", 44};
 inline constexpr IntegerSetting ModFullScreen{"Setting", "ModFullScreen", 0};
 inline constexpr IntegerSetting ModActiveWindow{"Setting", "ModActiveWindow", 1};
 inline constexpr IntegerSetting ModMouseWindow{"Setting", "ModMouseWindow", 0};
+inline constexpr IntegerSetting ModRegion{"Setting", "ModRegion", 4};
 
 }  // namespace settings
 }  // namespace velmora

@@ -52,6 +52,7 @@ std::optional<ScreenRect> WaylandScreenCapture::AreaOf(CaptureTarget target)
 {
     switch (target) {
     case CaptureTarget::FullScreen:
+    case CaptureTarget::Region:
         return screen_.Layout();
     case CaptureTarget::ActiveWindow:
         return windows_->FocusedWindow();

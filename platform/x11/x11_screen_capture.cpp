@@ -37,6 +37,7 @@ std::optional<Screenshot> X11ScreenCapture::Capture(CaptureTarget target)
 {
     switch (target) {
     case CaptureTarget::FullScreen:
+    case CaptureTarget::Region:
         return CaptureFullScreen();
     case CaptureTarget::ActiveWindow:
         return CaptureActiveWindow();

@@ -44,6 +44,7 @@ TEST_F(HotkeyLabelsTest, ATargetTheDesktopCannotCaptureSaysWhyInItsLabel)
     EXPECT_EQ(Control<QLabel>(frmMain, "lblActiveWindow").text(), reason);
     EXPECT_EQ(Control<QLabel>(frmMain, "lblFullScreen").text(), "[PrintScreen]でスクリーン全体");
     EXPECT_EQ(Control<QLabel>(frmMain, "lblMouseWindow").text(), "[F12]でマウスの下のウィンドウ");
+    EXPECT_EQ(Control<QLabel>(frmMain, "lblRegion").text(), "[Shift]+[PrintScreen]で範囲");
     EXPECT_TRUE(boxes.shown.empty());
 
     ShowWindow();

@@ -162,25 +162,25 @@ TEST_F(LabelFitTest, TheWindowGrowsAndShrinksWithItsLabelsThePreviewShownOrNot)
     const auto* footer = frmMain.findChild<QWidget*>("Panel3");
     const auto* preview = frmMain.findChild<QWidget*>("pnlPreview");
     auto* previewSwitch = frmMain.findChild<QCheckBox*>("chkAfterPreview");
-    ASSERT_EQ(client->height(), 202);
+    ASSERT_EQ(client->height(), 217);
 
     hotkeys.SetAvailable(static_cast<int32_t>(CaptureTarget::ActiveWindow), false);
-    const int grown = footer->height() - 51;
+    const int grown = footer->height() - 66;
     EXPECT_GT(grown, 0);
-    EXPECT_EQ(client->height(), 202 + grown);
+    EXPECT_EQ(client->height(), 217 + grown);
     EXPECT_EQ(frmMain.height(), frmMain.menuBar()->height() + client->height());
 
     previewSwitch->setChecked(true);
     EXPECT_EQ(preview->height(), 335);
-    EXPECT_EQ(client->height(), 537 + grown);
+    EXPECT_EQ(client->height(), 552 + grown);
 
     hotkeys.SetAvailable(static_cast<int32_t>(CaptureTarget::ActiveWindow), true);
-    EXPECT_EQ(footer->height(), 51);
+    EXPECT_EQ(footer->height(), 66);
     EXPECT_EQ(preview->height(), 335);
-    EXPECT_EQ(client->height(), 537);
+    EXPECT_EQ(client->height(), 552);
 
     previewSwitch->setChecked(false);
-    EXPECT_EQ(client->height(), 202);
+    EXPECT_EQ(client->height(), 217);
 }
 
 TEST_F(LabelFitTest, TheAboutBoxHoldsItsTexts)

@@ -48,16 +48,17 @@ const Placement Design[] = {
     {"chkAfterNotify", "Panel2", {13, 60, 140, 17}},
     {"pnlPreview", "client", {0, 132, 584, 335}},
     {"imgPreview", "pnlPreview", {2, 2, 580, 331}},
-    {"Panel3", "client", {0, 467, 584, 51}},
+    {"Panel3", "client", {0, 467, 584, 66}},
     {"Bevel1", "Panel3", {0, 1, 585, 2}},
     {"lblFullScreen", "Panel3", {0, 5, 154, 12}},
     {"lblActiveWindow", "Panel3", {0, 20, 206, 12}},
     {"lblMouseWindow", "Panel3", {0, 35, 155, 12}},
+    {"lblRegion", "Panel3", {0, 50, 139, 12}},
     {"cmdOpenLastFile", "Panel3", {224, 16, 89, 25}},
     {"cmdOpenSelect", "Panel3", {316, 16, 89, 25}},
     {"cmdOpenAll", "Panel3", {408, 16, 89, 25}},
     {"cmdEnd", "Panel3", {504, 16, 75, 25}},
-    {"StatusBar1", "client", {0, 518, 584, 19}},
+    {"StatusBar1", "client", {0, 533, 584, 19}},
 };
 
 bool IsDark(QColor colour)
@@ -74,8 +75,8 @@ TEST_F(LayoutScreenshotTest, ControlsSitWhereTheDesignPutsThem)
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     const int menuHeight = frmMain.menuBar()->height();
-    ASSERT_EQ(Control<AlignedClient>(frmMain, "client").geometry(), QRect(0, menuHeight, 584, 537));
-    EXPECT_EQ(frmMain.size(), QSize(584, menuHeight + 537));
+    ASSERT_EQ(Control<AlignedClient>(frmMain, "client").geometry(), QRect(0, menuHeight, 584, 552));
+    EXPECT_EQ(frmMain.size(), QSize(584, menuHeight + 552));
     EXPECT_EQ(frmMain.minimumSize(), frmMain.maximumSize());
 
     for (const Placement& placement : Design) {

@@ -59,13 +59,13 @@ TEST_F(MainWindowStartTest, FirstStartShowsTheDefaults)
     EXPECT_EQ(CheckedDepthItem(frmMain), &Control<QAction>(frmMain, "mnuColor24"));
     EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "capt_001.BMP");
     EXPECT_EQ(Control<UpDown>(frmMain, "udNextFileNum").Position(), 1);
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 537));
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 552));
     EXPECT_FALSE(Control<BevelPanel>(frmMain, "pnlPreview").isHidden());
     EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").Text(), Banner);
     EXPECT_EQ(frmMain.windowTitle(), "Velmora");
     // The preview's height was measured: the switch takes the window by it.
     Control<QCheckBox>(frmMain, "chkAfterPreview").click();
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 537 - 335);
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 552 - 335);
 }
 
 TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
@@ -85,7 +85,7 @@ TEST_F(MainWindowStartTest, StoredSettingsReachTheControls)
     EXPECT_TRUE(Control<QCheckBox>(frmMain, "chkAfterNotify").isChecked());
     EXPECT_EQ(CheckedDepthItem(frmMain), &Control<QAction>(frmMain, "mnuColor8"));
     EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), "win01.JPG");
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 202));
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 217));
     EXPECT_TRUE(Control<BevelPanel>(frmMain, "pnlPreview").isHidden());
 }
 
@@ -114,9 +114,9 @@ TEST_P(OutOfRangeStoredValueTest, StartUpCompletesWithAWorkingName)
     EXPECT_EQ(Control<QLineEdit>(frmMain, "txtNextSaveFile").text(), GetParam().nextName);
     EXPECT_EQ(CheckedDepthItem(frmMain) != nullptr, GetParam().depthChecked);
     // The steps after the depth ran: the preview measured and collapsed.
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 202);
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 217);
     Control<QCheckBox>(frmMain, "chkAfterPreview").click();
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 202 + 335);
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").height(), 217 + 335);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,19 +150,19 @@ TEST_F(MainWindowStartTest, PreviewSwitchGrowsAndShrinksTheWindowAtItsBottom)
     TfrmMain& frmMain = MakeWindow();
     ShowWindow();
     const QRect collapsed = frmMain.frameGeometry();
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").geometry(), QRect(0, frmMain.menuBar()->height(), 584, 202));
-    EXPECT_EQ(Control<QWidget>(frmMain, "Panel3").geometry(), QRect(0, 132, 584, 51));
-    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").geometry(), QRect(0, 183, 584, 19));
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").geometry(), QRect(0, frmMain.menuBar()->height(), 584, 217));
+    EXPECT_EQ(Control<QWidget>(frmMain, "Panel3").geometry(), QRect(0, 132, 584, 66));
+    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").geometry(), QRect(0, 198, 584, 19));
 
     Control<QCheckBox>(frmMain, "chkAfterPreview").click();
     ASSERT_TRUE(WaitUntil([&] { return frmMain.frameGeometry().height() == collapsed.height() + 335; }));
     EXPECT_EQ(frmMain.frameGeometry().topLeft(), collapsed.topLeft());
     EXPECT_EQ(frmMain.frameGeometry().width(), collapsed.width());
-    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 537));
+    EXPECT_EQ(Control<AlignedClient>(frmMain, "client").size(), QSize(584, 552));
     EXPECT_TRUE(Control<BevelPanel>(frmMain, "pnlPreview").isVisible());
     EXPECT_EQ(Control<BevelPanel>(frmMain, "pnlPreview").geometry(), QRect(0, 132, 584, 335));
-    EXPECT_EQ(Control<QWidget>(frmMain, "Panel3").geometry(), QRect(0, 467, 584, 51));
-    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").geometry(), QRect(0, 518, 584, 19));
+    EXPECT_EQ(Control<QWidget>(frmMain, "Panel3").geometry(), QRect(0, 467, 584, 66));
+    EXPECT_EQ(Control<StatusPanel>(frmMain, "StatusBar1").geometry(), QRect(0, 533, 584, 19));
 
     Control<QCheckBox>(frmMain, "chkAfterPreview").click();
     ASSERT_TRUE(WaitUntil([&] { return frmMain.frameGeometry() == collapsed; }));

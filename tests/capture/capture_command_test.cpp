@@ -24,6 +24,7 @@
 #include "tests/fakes/fake_message_boxes.h"
 #include "tests/fakes/fake_mime_associations.h"
 #include "tests/fakes/fake_process_launcher.h"
+#include "tests/fakes/fake_region_selection.h"
 #include "tests/fakes/fake_screen_capture.h"
 #include "tests/fakes/fake_system_sound.h"
 #include "tests/fakes/fake_window_attention.h"
@@ -133,8 +134,9 @@ protected:
     PreviewImage preview;
     FileOpener opener{{mimeAssociations, processLauncher, applicationActivator, boxes}};
     std::vector<std::string> lateFailures;
+    fakes::FakeRegionSelection region;
     CaptureCommand command{{screen, sound, clipboard, flash, preview, opener, notifications,
-                            [this](const std::string& message) { lateFailures.push_back(message); }}};
+                            [this](const std::string& message) { lateFailures.push_back(message); }, region}};
 
     // The options the window's controls would give.
     std::string folder;
@@ -227,6 +229,52 @@ TEST_F(CaptureCommandTest, ATargetTheDesktopCannotCaptureIsRefusedWithItsReasonB
 
     Capture(CaptureTarget::FullScreen);
     EXPECT_EQ(lastName, "capt_001.BMP") << "the other targets are captured";
+}
+
+TEST_F(CaptureCommandTest, ARegionIsTheWholeScreenAsFrozenAtThePressCutToTheDraggedRectangle)
+{
+    // Each pixel tells where it lies; the whole screen starts off the origin, as an X11 root never does.
+    screen.areas[CaptureTarget::FullScreen] = ScreenRect{10, 20, 18, 26};
+    screen.painter = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x << 8 | y); };
+    region.onSelect = [this] { EXPECT_FALSE(Busy()) << "the user drags under the normal cursor"; };
+    region.chosen = ScreenRect{2, 1, 7, 4};
+    for (const bool clipboardCopy : {false, true}) {
+        SCOPED_TRACE(clipboardCopy);
+        after.copyToClipboard = clipboardCopy;
+        const CaptureResult result = Capture(CaptureTarget::Region);
+        EXPECT_EQ(screen.requested.back(), CaptureTarget::FullScreen);
+        EXPECT_EQ(region.shown.back(), (ScreenRect{10, 20, 18, 26}));
+        ASSERT_TRUE(result.area.has_value());
+        EXPECT_EQ(*result.area, (ScreenRect{12, 21, 17, 24}));
+        ASSERT_TRUE(result.saved.has_value());
+        const QImage saved(QString::fromStdString(result.saved->path));
+        ASSERT_EQ(saved.size(), QSize(5, 3));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(saved.pixel(x, y) & 0xFFFFFF, static_cast<uint32_t>((12 + x) << 8 | (21 + y)))
+                    << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(busyAtCapture);
+    EXPECT_EQ(taken, (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(CaptureCommandTest, ACancelledRegionSavesNothingAndFailsNothing)
+{
+    const CaptureResult result = Capture(CaptureTarget::Region);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.area.has_value());
+    EXPECT_FALSE(result.saved.has_value());
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(region.shown.size(), 1u);
+    EXPECT_EQ(sound.beeps, 1) << "the opening beep alone";
+    EXPECT_FALSE(busyWhenReturned);
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+
+    screen.capabilities.Refuse(CaptureTarget::Region, "このデスクトップは画面を読み取る方法を提供していません");
+    EXPECT_EQ(Capture(CaptureTarget::Region).failure, "このデスクトップは画面を読み取る方法を提供していません");
+    EXPECT_EQ(region.shown.size(), 1u) << "a screen that cannot be read shows no selection";
 }
 
 TEST_F(CaptureCommandTest, AFileThatCannotBeCreatedStopsTheCaptureWithItsFullPath)

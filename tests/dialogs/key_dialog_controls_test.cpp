@@ -34,33 +34,35 @@ TEST_F(KeyDialogControlsTest, GroupsPairEachTargetWithItsCaptionPlaceAndStoredVa
         RadioGroup* modifiers;
         ListBox* keys;
         QString caption;
-        int left;
+        QPoint place;
     };
     const Group groups[] = {
-        {dialog.GroupBox1, dialog.fraFullScreen, dialog.lstFullScreen, "スクリーン全体", 8},
-        {dialog.GroupBox2, dialog.fraActiveWindow, dialog.lstActiveWindow, "アクティブウィンドウ", 184},
-        {dialog.GroupBox3, dialog.fraMouseWindow, dialog.lstMouseWindow, "マウスの下のウィンドウ", 360},
+        {dialog.GroupBox1, dialog.fraFullScreen, dialog.lstFullScreen, "スクリーン全体", {8, 8}},
+        {dialog.GroupBox2, dialog.fraActiveWindow, dialog.lstActiveWindow, "アクティブウィンドウ", {184, 8}},
+        {dialog.GroupBox3, dialog.fraMouseWindow, dialog.lstMouseWindow, "マウスの下のウィンドウ", {360, 8}},
+        // Below the three, which keep their places.
+        {dialog.GroupBox4, dialog.fraRegion, dialog.lstRegion, "範囲", {8, 128}},
     };
     for (const Group& group : groups) {
         EXPECT_EQ(group.box->title(), group.caption);
-        EXPECT_EQ(PlaceOf(*group.box), QRect(group.left, 8, 169, 113)) << group.caption.toStdString();
+        EXPECT_EQ(PlaceOf(*group.box), QRect(group.place, QSize(169, 113))) << group.caption.toStdString();
         EXPECT_EQ(group.modifiers->parentWidget(), group.box);
         EXPECT_EQ(PlaceOf(*group.modifiers), QRect(8, 16, 57, 89));
         EXPECT_EQ(group.keys->parentWidget(), group.box);
         EXPECT_EQ(PlaceOf(*group.keys), QRect(72, 22, 89, 81));
     }
-    EXPECT_EQ(PlaceOf(*dialog.cmdOK), QRect(344, 128, 89, 25));
-    EXPECT_EQ(PlaceOf(*dialog.cmdCancel), QRect(440, 128, 89, 25));
+    EXPECT_EQ(PlaceOf(*dialog.cmdOK), QRect(344, 216, 89, 25));
+    EXPECT_EQ(PlaceOf(*dialog.cmdCancel), QRect(440, 216, 89, 25));
 
     // A distinct choice in each group goes to that target's values.
-    for (int target = 0; target < 3; ++target) {
-        groups[target].keys->setCurrentRow(1 + target);       // F1, F2, F3
-        groups[target].modifiers->Button(1 + target).click();  // Shift, Ctrl, Alt
+    for (int target = 0; target < 4; ++target) {
+        groups[target].keys->setCurrentRow(1 + target);             // F1, F2, F3, F4
+        groups[target].modifiers->Button((1 + target) % 4).click();  // Shift, Ctrl, Alt, none
     }
     dialog.cmdOK->click();
-    const std::vector<std::string> expected = {"Setting/KeyFullScreen=112", "Setting/KeyActiveWindow=113",
-                                               "Setting/KeyMouseWindow=114", "Setting/ModFullScreen=4",
-                                               "Setting/ModActiveWindow=2",  "Setting/ModMouseWindow=1"};
+    const std::vector<std::string> expected = {
+        "Setting/KeyFullScreen=112", "Setting/KeyActiveWindow=113", "Setting/KeyMouseWindow=114", "Setting/KeyRegion=115",
+        "Setting/ModFullScreen=4",   "Setting/ModActiveWindow=2",   "Setting/ModMouseWindow=1",   "Setting/ModRegion=0"};
     EXPECT_EQ(StoredValues(), expected);
 }
 
@@ -101,6 +103,7 @@ TEST_F(KeyDialogControlsTest, TabVisitsEachGroupAtItsSelectedItemThenItsListThen
     const std::vector<QWidget*> order = {&dialog.fraFullScreen->Button(0),   dialog.lstFullScreen,
                                          &dialog.fraActiveWindow->Button(3), dialog.lstActiveWindow,
                                          &dialog.fraMouseWindow->Button(0),  dialog.lstMouseWindow,
+                                         &dialog.fraRegion->Button(1),       dialog.lstRegion,
                                          dialog.cmdOK,                       dialog.cmdCancel,
                                          &dialog.fraFullScreen->Button(0)};
     for (size_t step = 1; step < order.size(); ++step) {

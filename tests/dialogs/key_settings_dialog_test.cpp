@@ -30,25 +30,27 @@ TEST_F(KeySettingsDialogTest, FirstOpeningShowsTheDefaultAssignment)
 {
     TfdlgKeyOption dialog(boxes, sound, StoreFile());
     EXPECT_EQ(dialog.windowTitle(), "キー設定");
-    EXPECT_EQ(dialog.size(), QSize(536, 156));
+    EXPECT_EQ(dialog.size(), QSize(536, 249));
     EXPECT_EQ(CheckedText(*dialog.fraFullScreen), "なし");
     EXPECT_EQ(SelectedText(*dialog.lstFullScreen), "PrintScreen");
     EXPECT_EQ(CheckedText(*dialog.fraActiveWindow), "Alt");
     EXPECT_EQ(SelectedText(*dialog.lstActiveWindow), "PrintScreen");
     EXPECT_EQ(CheckedText(*dialog.fraMouseWindow), "なし");
     EXPECT_EQ(SelectedText(*dialog.lstMouseWindow), "F12");
+    EXPECT_EQ(CheckedText(*dialog.fraRegion), "Shift");
+    EXPECT_EQ(SelectedText(*dialog.lstRegion), "PrintScreen");
     EXPECT_EQ(dialog.lstFullScreen->count(), 26);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(KeySettingsDialogTest, OkWritesAllSixValuesInOrderThenBeepsAndConfirms)
+TEST_F(KeySettingsDialogTest, OkWritesAllEightValuesInOrderThenBeepsAndConfirms)
 {
     TfdlgKeyOption dialog(boxes, sound, StoreFile());
     boxes.onShow = [this](const auto&) { EXPECT_EQ(sound.beeps, 1); };
     dialog.cmdOK->click();
-    const std::vector<std::string> expected = {"Setting/KeyFullScreen=44",  "Setting/KeyActiveWindow=44",
-                                               "Setting/KeyMouseWindow=123", "Setting/ModFullScreen=0",
-                                               "Setting/ModActiveWindow=1", "Setting/ModMouseWindow=0"};
+    const std::vector<std::string> expected = {
+        "Setting/KeyFullScreen=44", "Setting/KeyActiveWindow=44", "Setting/KeyMouseWindow=123", "Setting/KeyRegion=44",
+        "Setting/ModFullScreen=0",  "Setting/ModActiveWindow=1",  "Setting/ModMouseWindow=0",   "Setting/ModRegion=4"};
     EXPECT_EQ(StoredValues(), expected);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "キー設定は Velmora の次回起動時に有効となります。");
@@ -110,19 +112,20 @@ TEST_F(KeySettingsDialogTest, UnreadableAssignmentOpensWithoutSelectionsAndSaves
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(boxes.shown[0].text, "'KeyFullScreen' のデータ型が不正です.");
-    for (const ListBox* list : {dialog.lstFullScreen, dialog.lstActiveWindow, dialog.lstMouseWindow}) {
+    for (const ListBox* list : {dialog.lstFullScreen, dialog.lstActiveWindow, dialog.lstMouseWindow, dialog.lstRegion}) {
         EXPECT_TRUE(list->selectedItems().isEmpty());
     }
-    for (const RadioGroup* group : {dialog.fraFullScreen, dialog.fraActiveWindow, dialog.fraMouseWindow}) {
+    for (const RadioGroup* group :
+         {dialog.fraFullScreen, dialog.fraActiveWindow, dialog.fraMouseWindow, dialog.fraRegion}) {
         EXPECT_EQ(group->ItemIndex(), -1);
     }
     // Focus alone marks no entry as chosen.
     dialog.show();
     dialog.lstFullScreen->setFocus();
     dialog.cmdOK->click();
-    const std::vector<std::string> expected = {"Setting/KeyFullScreen=44",  "Setting/KeyActiveWindow=44",
-                                               "Setting/KeyMouseWindow=44", "Setting/ModFullScreen=0",
-                                               "Setting/ModActiveWindow=0", "Setting/ModMouseWindow=0"};
+    const std::vector<std::string> expected = {
+        "Setting/KeyFullScreen=44", "Setting/KeyActiveWindow=44", "Setting/KeyMouseWindow=44", "Setting/KeyRegion=44",
+        "Setting/ModFullScreen=0",  "Setting/ModActiveWindow=0",  "Setting/ModMouseWindow=0",  "Setting/ModRegion=0"};
     EXPECT_EQ(StoredValues(), expected);
 }
 

@@ -11,7 +11,7 @@
 
 namespace velmora::fakes {
 
-// A screen of one colour whose targets lie at given rectangles (a target
+// A screen of one colour (or of a painter's colours) whose targets lie at given rectangles (a target
 // without one has no window); records the targets asked for and the areas captured.
 class FakeScreenCapture : public ScreenCapture {
 public:
@@ -35,6 +35,13 @@ public:
         const size_t width = static_cast<size_t>(std::max(area.Width(), 0));
         const size_t height = static_cast<size_t>(std::max(area.Height(), 0));
         pixels_.assign(width * height, colour);
+        if (painter) {
+            for (size_t y = 0; y < height; ++y) {
+                for (size_t x = 0; x < width; ++x) {
+                    pixels_[y * width + x] = painter(area.left + static_cast<int32_t>(x), area.top + static_cast<int32_t>(y));
+                }
+            }
+        }
         ScreenImage image;
         image.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
         image.width = static_cast<int32_t>(width);
@@ -46,6 +53,8 @@ public:
     std::map<CaptureTarget, ScreenRect> areas;
     CaptureCapabilities capabilities;
     uint32_t colour = 0x00FFFFFF;
+    // The colour (0xRRGGBB) of each point of the screen, in place of `colour`.
+    std::function<uint32_t(int32_t x, int32_t y)> painter;
     std::vector<CaptureTarget> requested;
     std::vector<ScreenRect> captures;
     // Runs at each capture, while it is under way.

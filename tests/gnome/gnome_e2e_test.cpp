@@ -30,9 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Keys GNOME leaves free (Print and Alt+Print are its own screenshots').
-constexpr const char* kFreeKeys =
-    "KeyFullScreen=44\nModFullScreen=2\nKeyActiveWindow=44\nModActiveWindow=3\nKeyMouseWindow=123\nModMouseWindow=0\n";
+// Keys GNOME leaves free (Print, Shift+Print and Alt+Print are its own screenshots').
+constexpr const char* kFreeKeys = "KeyFullScreen=44\nModFullScreen=2\nKeyActiveWindow=44\nModActiveWindow=3\n"
+                                  "KeyMouseWindow=123\nModMouseWindow=0\nKeyRegion=44\nModRegion=6\n";
 
 class GnomeEndToEnd : public SwayEndToEnd {
 protected:

@@ -5,7 +5,8 @@
 namespace velmora {
 namespace {
 
-const HotkeyTexts kRegistered{"[PrintScreen]でスクリーン全体", "", "[F12]でマウスの下のウィンドウ"};
+const HotkeyTexts kRegistered{"[PrintScreen]でスクリーン全体", "", "[F12]でマウスの下のウィンドウ",
+                              "[Shift]+[PrintScreen]で範囲"};
 
 TEST(HotkeyLabels, ATargetTheDesktopCannotCaptureHasItsReasonForItsText)
 {

@@ -41,9 +41,11 @@ TEST_F(HotkeyRegistrationTest, AFirstStartRegistersTheDefaults)
     EXPECT_EQ(hotkeys.bound[100], KeyChord{.keysym = "Print"});
     EXPECT_EQ(hotkeys.bound[101], (KeyChord{.keysym = "Print", .alt = true}));
     EXPECT_EQ(hotkeys.bound[102], KeyChord{.keysym = "F12"});
+    EXPECT_EQ(hotkeys.bound[103], (KeyChord{.keysym = "Print", .shift = true}));
     EXPECT_EQ(texts.fullScreen, "[PrintScreen]でスクリーン全体");
     EXPECT_EQ(texts.activeWindow, "[Alt]+[PrintScreen]でアクティブウィンドウ");
     EXPECT_EQ(texts.mouseWindow, "[F12]でマウスの下のウィンドウ");
+    EXPECT_EQ(texts.region, "[Shift]+[PrintScreen]で範囲");
     EXPECT_TRUE(recorder.events.empty());
 }
 
@@ -80,16 +82,18 @@ TEST_F(HotkeyRegistrationTest, AKeyTheDesktopKeepsIsReportedWithItsSettingAndSho
                                                                 "設定 show-screenshot-ui で使われています。"}));
 }
 
-TEST_F(HotkeyRegistrationTest, ASecondInstanceSeesThreeRefusalsInTargetOrder)
+TEST_F(HotkeyRegistrationTest, ASecondInstanceSeesFourRefusalsInTargetOrder)
 {
-    hotkeys.taken = {{.keysym = "Print"}, {.keysym = "Print", .alt = true}, {.keysym = "F12"}};
+    hotkeys.taken = {{.keysym = "Print"}, {.keysym = "Print", .alt = true}, {.keysym = "F12"},
+                     {.keysym = "Print", .shift = true}};
     const HotkeyTexts texts = Register();
-    EXPECT_EQ(texts.fullScreen + texts.activeWindow + texts.mouseWindow, "");
-    ASSERT_EQ(recorder.events.size(), 6u);
+    EXPECT_EQ(texts.fullScreen + texts.activeWindow + texts.mouseWindow + texts.region, "");
+    ASSERT_EQ(recorder.events.size(), 8u);
     EXPECT_EQ(recorder.events[0], "beep");
     EXPECT_EQ(recorder.events[1].rfind(kFailureHead + "スクリーン全体", 0), 0u);
     EXPECT_EQ(recorder.events[3].rfind(kFailureHead + "アクティブウィンドウ", 0), 0u);
     EXPECT_EQ(recorder.events[5].rfind(kFailureHead + "マウスの下のウィンドウ", 0), 0u);
+    EXPECT_EQ(recorder.events[7], kFailureHead + "範囲のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。");
 }
 
 TEST_F(HotkeyRegistrationTest, WhereTheSessionKeepsTheKeysTheLabelsNameTheCommandToBind)
@@ -101,6 +105,7 @@ TEST_F(HotkeyRegistrationTest, WhereTheSessionKeepsTheKeysTheLabelsNameTheComman
     EXPECT_EQ(texts.fullScreen, "デスクトップのキー設定 (velmora --capture full) でスクリーン全体");
     EXPECT_EQ(texts.activeWindow, "デスクトップのキー設定 (velmora --capture active) でアクティブウィンドウ");
     EXPECT_EQ(texts.mouseWindow, "デスクトップのキー設定 (velmora --capture mouse) でマウスの下のウィンドウ");
+    EXPECT_EQ(texts.region, "デスクトップのキー設定 (velmora --capture region) で範囲");
 }
 
 TEST_F(HotkeyRegistrationTest, ATypedValueStopsTheRegistrationWithTheStoreError)
@@ -115,10 +120,10 @@ TEST_F(HotkeyRegistrationTest, ATypedValueStopsTheRegistrationWithTheStoreError)
     EXPECT_TRUE(hotkeys.bound.empty());
 }
 
-TEST_F(HotkeyRegistrationTest, UnregisteringReleasesAllThreeIdentifiersInOrder)
+TEST_F(HotkeyRegistrationTest, UnregisteringReleasesAllFourIdentifiersInOrder)
 {
     UnregisterCaptureHotkeys(hotkeys);
-    EXPECT_EQ(hotkeys.unbound, (std::vector<int32_t>{100, 101, 102}));
+    EXPECT_EQ(hotkeys.unbound, (std::vector<int32_t>{100, 101, 102, 103}));
 }
 
 }  // namespace

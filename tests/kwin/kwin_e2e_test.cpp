@@ -292,8 +292,8 @@ TEST_F(KWinEndToEnd, WholeScreenAndWindowsAreWhatKWinShowsAndTheHotkeysAreKWinsK
     ASSERT_TRUE(velmoraFrame);
     const QRect mainFrame(QPoint(500, 380), velmoraFrame->size());
     Place("Velmora", mainFrame, true);
-    EXPECT_EQ(Shortcuts(), "active 16777226\nfull 16777225\nmouse 16777275\n")
-        << "F12, PrintScreen and SysReq (Alt+PrintScreen as KWin names it)";
+    EXPECT_EQ(Shortcuts(), "active 16777226\nfull 16777225\nmouse 16777275\nregion 50331657\n")
+        << "F12, PrintScreen, SysReq (Alt+PrintScreen as KWin names it) and Shift+PrintScreen";
 
     // Each capture against KWin's picture of the steady screen before it:
     // the program's window shows each capture's name and size once saved.
@@ -352,10 +352,11 @@ TEST_F(KWinEndToEnd, AKeyHeldElsewhereFailsAsOnX11AndACopyNoEntryNamesIsRefusedI
     EXPECT_EQ(Messages(), "Velmora|error|ホットキーの登録に失敗しました！\r\n\r\n"
                           "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。\f");
     // Once the box, shown before the main window, is closed with Enter the
-    // other two are bound. Enter again until then: the box may not have the
+    // other three are bound. Enter again until then: the box may not have the
     // keyboard yet.
     EXPECT_TRUE(WaitFor([&] {
-        return Shortcuts() == "active 16777226\nmouse 16777275\n" || !Probe({"keys", "28"}).has_value();
+        return Shortcuts() == "active 16777226\nmouse 16777275\nregion 50331657\n" ||
+               !Probe({"keys", "28"}).has_value();
     })) << Shortcuts();
 
     // The main window, once the box has gone, is the active window.

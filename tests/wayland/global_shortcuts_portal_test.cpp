@@ -30,10 +30,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        // Ctrl+Shift+A, Alt+PrintScreen, F12.
+        // Ctrl+Shift+A, Alt+PrintScreen, F12, Shift+PrintScreen.
         WriteHotkeyAssignments(settingsFile, {{{0x41, stored_modifier::Control | stored_modifier::Shift},
                                                {0x2C, stored_modifier::Alt},
-                                               {0x7B, 0}}});
+                                               {0x7B, 0},
+                                               {0x2C, stored_modifier::Shift}}});
     }
 
     void TearDown() override { StopPortal(); }
@@ -73,7 +74,8 @@ protected:
     QProcess portal;
     GlobalShortcutsPortal hotkeys{{{100, "full", "スクリーン全体"},
                                    {101, "active", "アクティブウィンドウ"},
-                                   {102, "mouse", "マウスの下のウィンドウ"}}};
+                                   {102, "mouse", "マウスの下のウィンドウ"},
+                                   {103, "region", "範囲"}}};
     fakes::FakeSystemSound sound;
     fakes::FakeMessageBoxes boxes;
 };
@@ -100,7 +102,7 @@ TEST_F(GlobalShortcutsPortalTest, TheStoredKeysAreBoundAsPreferredTriggersAndAnA
     const QDBusReply<QStringList> bound = Control("Bound");
     ASSERT_TRUE(bound.isValid()) << bound.error().message().toStdString();
     EXPECT_EQ(bound.value(), (QStringList{"full CTRL+SHIFT+a スクリーン全体", "active ALT+Print アクティブウィンドウ",
-                                          "mouse F12 マウスの下のウィンドウ"}));
+                                          "mouse F12 マウスの下のウィンドウ", "region SHIFT+Print 範囲"}));
 
     Control("Activate", {QString("mouse")});
     ASSERT_TRUE(test_support::WaitUntil([&presses] { return !presses.empty(); }));
@@ -129,7 +131,8 @@ TEST_F(GlobalShortcutsPortalTest, WithoutABindingTheDesktopsKeyBindingsAreNamed)
         SCOPED_TRACE(c.what);
         GlobalShortcutsPortal service{{{100, "full", "スクリーン全体"},
                                        {101, "active", "アクティブウィンドウ"},
-                                       {102, "mouse", "マウスの下のウィンドウ"}}};
+                                       {102, "mouse", "マウスの下のウィンドウ"},
+                                       {103, "region", "範囲"}}};
         StartPortal(c.program, c.arguments);
 
         const HotkeyTexts texts = RegisterCaptureHotkeys({service, sound, boxes, settingsFile});
