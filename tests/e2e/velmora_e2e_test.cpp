@@ -146,6 +146,56 @@ TEST_F(VelmoraEndToEnd, PrintScreenSavesTheWholeScreenUnderNumberedNames)
     EXPECT_EQ(LittleEndian32(file, 22), static_cast<uint32_t>(screen.Height()));
 }
 
+// Shift+PrintScreen freezes the screen and shows it over itself: the file is
+// the screen as it was at the press, cut to the rectangle dragged, with no
+// part of the selection's own windows in it. Esc cancels without a file; the
+// arrows move the dragged corner by a pixel and Enter takes the rectangle.
+TEST_F(VelmoraEndToEnd, ShiftPrintScreenSavesTheDraggedRegionOfTheFrozenScreen)
+{
+    const ScreenRect red = display.ClientRect(PaintedControl(61, 37));
+    // Across the red control's top left corner, so that a cut one pixel off shows.
+    const ScreenRect area{red.left - 7, red.top - 5, red.left + 24, red.top + 18};
+    Start();
+    const auto select = [&] {
+        display.MovePointer({area.right + 30, area.bottom + 30});
+        display.TapKey(XK_Print, {XK_Shift_L});
+        return velmora->WaitForPopup() && WaitUntil([&] { return display.KeyboardGrabbedElsewhere(); });
+    };
+    ASSERT_TRUE(select()) << "the selection did not open";
+    display.TapKey(XK_Escape);
+    ASSERT_TRUE(velmora->WaitForPopup(std::chrono::seconds(30), false)) << "Esc left the selection open";
+
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "arrows and Enter" : "a drag");
+        const std::vector<uint32_t> expected = display.ScreenPixels(area);
+        ASSERT_TRUE(select());
+        display.MovePointer({area.left, area.top});
+        display.PressButton();
+        if (byKeys) {
+            display.MovePointer({area.right - 2, area.bottom - 1});
+            display.TapKey(XK_Right);
+            display.TapKey(XK_Right);
+            display.TapKey(XK_Down);
+            display.TapKey(XK_Return);
+        } else {
+            display.MovePointer({area.left + 10, area.top + 10});
+            display.MovePointer({area.right, area.bottom});
+        }
+        display.ReleaseButton();
+        const fs::path file = Capture(byKeys ? 2 : 1);
+        ASSERT_TRUE(WaitForFile(file, BmpSize(area.Width(), area.Height(), 24))) << Listing(home.Captures());
+        const QImage saved(QString::fromStdString(file.string()));
+        ASSERT_EQ(saved.size(), QSize(area.Width(), area.Height()));
+        for (int32_t y = 0; y < area.Height(); ++y) {
+            for (int32_t x = 0; x < area.Width(); ++x) {
+                ASSERT_EQ(saved.pixel(x, y) & 0xFFFFFF, expected[static_cast<size_t>(y * area.Width() + x)])
+                    << x << "," << y;
+            }
+        }
+        ASSERT_TRUE(velmora->WaitForPopup(std::chrono::seconds(30), false));
+    }
+}
+
 TEST_F(VelmoraEndToEnd, F12SavesTheControlUnderThePointerAtEachDepth)
 {
     const XWindowId control = PaintedControl(61, 37);

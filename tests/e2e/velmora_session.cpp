@@ -230,7 +230,7 @@ bool VelmoraProcess::WaitForTitledWindow(const std::string& title, std::chrono::
         deadline);
 }
 
-bool VelmoraProcess::WaitForPopup(std::chrono::milliseconds deadline) const
+bool VelmoraProcess::WaitForPopup(std::chrono::milliseconds deadline, bool shown) const
 {
     // Popups pass the window manager by: they stand on the root window unframed.
     Display* display = display_.Get();
@@ -241,10 +241,10 @@ bool VelmoraProcess::WaitForPopup(std::chrono::milliseconds deadline) const
                 XWindowAttributes attributes{};
                 if (XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable &&
                     attributes.override_redirect && WindowPid(display, child) == pid) {
-                    return true;
+                    return shown;
                 }
             }
-            return false;
+            return !shown;
         },
         deadline);
 }

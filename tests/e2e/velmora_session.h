@@ -67,8 +67,9 @@ public:
     std::vector<XWindowId> OtherWindows() const;
     // Waits until the program shows this many windows besides the main window.
     bool WaitForOtherWindows(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
-    // Waits until the program shows a popup, such as a menu.
-    bool WaitForPopup(std::chrono::milliseconds deadline = std::chrono::seconds(30)) const;
+    // Waits until the program shows a popup, such as a menu (or, asked for
+    // false, until it shows none): a window that passes the window manager by.
+    bool WaitForPopup(std::chrono::milliseconds deadline = std::chrono::seconds(30), bool shown = true) const;
     // Asks the main window to close, as its close box does, and waits for the program to end.
     bool Close(std::chrono::milliseconds deadline = std::chrono::seconds(60));
     bool Running() const { return process_.state() != QProcess::NotRunning; }

@@ -111,6 +111,9 @@ TestDisplay::~TestDisplay()
     for (int keycode : heldKeycodes_) {
         XTestFakeKeyEvent(display_, static_cast<unsigned>(keycode), False, CurrentTime);
     }
+    if (buttonHeld_) {
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    }
     for (auto change = changedKeycodes_.rbegin(); change != changedKeycodes_.rend(); ++change) {
         auto& [keycode, keysyms] = *change;
         XChangeKeyboardMapping(display_, keycode, static_cast<int>(keysyms.size()), keysyms.data(), 1);
@@ -288,6 +291,23 @@ uint32_t TestDisplay::ScreenPixel(ScreenPoint point) const
     return pixel;
 }
 
+std::vector<uint32_t> TestDisplay::ScreenPixels(const ScreenRect& area) const
+{
+    XImage* image = XGetImage(display_, Root(), area.left, area.top, static_cast<unsigned>(area.Width()),
+                              static_cast<unsigned>(area.Height()), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        throw std::runtime_error("the test client cannot read the screen");
+    }
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < area.Height(); ++y) {
+        for (int32_t x = 0; x < area.Width(); ++x) {
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
 bool TestDisplay::WaitUntilCentreShows(XWindowId window, uint32_t rgb, std::chrono::milliseconds deadline) const
 {
     return WaitUntilShowsAt(window, [&] { return Centre(ClientRect(window)); }, rgb, deadline);
@@ -389,6 +409,30 @@ void TestDisplay::MovePointer(ScreenPoint point)
 {
     XTestFakeMotionEvent(display_, -1, point.x, point.y, CurrentTime);
     XSync(display_, False);
+}
+
+void TestDisplay::PressButton()
+{
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XSync(display_, False);
+    buttonHeld_ = true;
+}
+
+void TestDisplay::ReleaseButton()
+{
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+    buttonHeld_ = false;
+}
+
+bool TestDisplay::KeyboardGrabbedElsewhere() const
+{
+    const int status = XGrabKeyboard(display_, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) {
+        XUngrabKeyboard(display_, CurrentTime);
+        XSync(display_, False);
+    }
+    return status == AlreadyGrabbed;
 }
 
 bool TestDisplay::LockOn(XKeysym lockKey) const

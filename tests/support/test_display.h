@@ -59,6 +59,8 @@ public:
     ScreenRect DecoratedRect(XWindowId window) const;
     // The colour (0xRRGGBB) the screen shows at the point.
     uint32_t ScreenPixel(ScreenPoint point) const;
+    // The colours of a rectangle of the screen, row by row.
+    std::vector<uint32_t> ScreenPixels(const ScreenRect& area) const;
     // Waits until the screen shows the colour at the centre of the window (this
     // client's or another's), wherever the window manager puts it, asking for
     // the window to be repainted meanwhile (WaitUntilOnScreen).
@@ -76,6 +78,11 @@ public:
     void TapKey(XKeysym keysym, const std::vector<XKeysym>& modifierKeys = {});
     void TapKeycode(int keycode);
     void MovePointer(ScreenPoint point);
+    // The first pointer button, pressed or let go where the pointer is.
+    void PressButton();
+    void ReleaseButton();
+    // Whether another client holds the keyboard grabbed.
+    bool KeyboardGrabbedElsewhere() const;
     // Whether the lock key's lock (Num Lock, Caps Lock) is on.
     bool LockOn(XKeysym lockKey) const;
     // Taps the lock key when needed; tells whether the lock now is as asked.
@@ -107,6 +114,7 @@ private:
     _XDisplay* display_;
     std::vector<XWindowId> windows_;
     std::vector<int> heldKeycodes_;
+    bool buttonHeld_ = false;
     std::vector<std::pair<int, std::vector<XKeysym>>> changedKeycodes_;
     // The modifier map before the first move: keycodes per modifier, then the keycodes.
     int savedKeysPerModifier_ = 0;
