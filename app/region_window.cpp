@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,18 +37,16 @@ ScreenPoint PixelAt(ScreenPoint corner, const FrozenScreens& screens)
 }  // namespace
 
 RegionWindow::RegionWindow(RegionSelector& selector, size_t screenIndex, QScreen& screen)
-    : QWidget(nullptr), selector_(selector), screenIndex_(screenIndex)
+    : selector_(selector), screenIndex_(screenIndex)
 {
     setObjectName("frmRegion");
-    setWindowTitle("範囲の選択");
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+    setTitle("範囲の選択");
     setCursor(Qt::CrossCursor);
     // On X11 the window passes the window manager by, so that it lies over
     // every window and panel exactly on its screen; a Wayland compositor
     // puts a full-screen window on its output.
     const bool x11 = QGuiApplication::platformName() == "xcb";
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    (x11 ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
     setScreen(&screen);
     setGeometry(screen.geometry());
@@ -61,8 +58,8 @@ void RegionWindow::paintEvent(QPaintEvent*)
     // keyboard: the first screen's window takes it for all of them.
     if (screenIndex_ == 0 && !keyboardTaken_) {
         keyboardTaken_ = true;
-        activateWindow();
-        grabKeyboard();
+        requestActivate();
+        setKeyboardGrabEnabled(true);
     }
     const FrozenScreens& screens = selector_.Screens();
     const ScreenRect part = screens.PictureRect(screenIndex_);
@@ -74,7 +71,7 @@ void RegionWindow::paintEvent(QPaintEvent*)
     if (selection.Width() > 0 && selection.Height() > 0) {
         const QRectF chosen = ToQt(screens.ToWindow(screenIndex_, selection));
         QPainterPath outside;
-        outside.addRect(rect());
+        outside.addRect(QRectF(0, 0, width(), height()));
         outside.addRect(chosen);
         painter.fillPath(outside, QColor(0, 0, 0, 110));
         painter.setPen(QPen(Qt::white, 0));
@@ -149,11 +146,15 @@ void RegionWindow::keyPressEvent(QKeyEvent* event)
     selector_.KeyPressed(event->key());
 }
 
-void RegionWindow::closeEvent(QCloseEvent* event)
+bool RegionWindow::event(QEvent* event)
 {
-    // Closed by the desktop (a close key of the compositor's): the selection ends as cancelled.
-    event->ignore();
-    selector_.Cancel();
+    if (event->type() == QEvent::Close) {
+        // Closed by the desktop (a close key of the compositor's): the selection ends as cancelled.
+        event->ignore();
+        selector_.Cancel();
+        return true;
+    }
+    return QRasterWindow::event(event);
 }
 
 }  // namespace velmora

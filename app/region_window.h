@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include <QWidget>
+#include <QRasterWindow>
 
 class QScreen;
 
@@ -13,8 +13,11 @@ class RegionSelector;
 // One screen's window of the region's selection: it covers the screen with
 // the screen's part of the frozen picture, dims what lies outside the
 // rectangle, shows the magnifier where the dragged corner is on this screen,
-// and hands its pointer and keys to the selector.
-class RegionWindow : public QWidget {
+// and hands its pointer and keys to the selector. A window of the toolkit's
+// own rather than a widget: its pointer positions keep their fractions of a
+// logical pixel, so that at two pixels to the logical pixel the drag reaches
+// every pixel of the picture.
+class RegionWindow : public QRasterWindow {
 public:
     RegionWindow(RegionSelector& selector, size_t screenIndex, QScreen& screen);
 
@@ -24,7 +27,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void PaintMagnifier(QPainter& painter);
