@@ -6,6 +6,8 @@
 #include <string>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,94 @@ TEST_F(SwayEndToEnd, TheWindowCarriesTheApplicationIdThatNamesTheDesktopEntry)
     StartVelmora("");
     // The compositor and the portals find the program's desktop entry by it.
     EXPECT_EQ(MainWindow().value("app_id").toString().toStdString(), VELMORA_APPLICATION_ID);
+}
+
+// The process's full-screen windows in the layout tree that the screen shows.
+int ShownFullScreenWindows(const QJsonObject& node, qint64 pid)
+{
+    int count = node.value("pid").toInteger() == pid && node.value("fullscreen_mode").toInt() == 1 &&
+                node.value("visible").toBool();
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node.value(children).toArray()) {
+            count += ShownFullScreenWindows(child.toObject(), pid);
+        }
+    }
+    return count;
+}
+
+// The bench's pointer (tests/wayland/bench_pointer.cpp) in the session: a
+// line written, its answer read.
+class BenchPointer {
+public:
+    BenchPointer(const SwaySession& session, const fs::path& program, const std::string& lsanOptions)
+    {
+        session.Start(process_, program.string(), {"1920", "800"}, {{"LSAN_OPTIONS", lsanOptions}});
+        ready_ = Answer() == "ready";
+    }
+    ~BenchPointer()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    BenchPointer(const BenchPointer&) = delete;
+    BenchPointer& operator=(const BenchPointer&) = delete;
+
+    bool Ready() const { return ready_; }
+    bool Do(const std::string& command)
+    {
+        process_.write(QByteArray::fromStdString(command + "\n"));
+        return Answer() == "done";
+    }
+
+private:
+    std::string Answer()
+    {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(10000)) {
+                return {};
+            }
+        }
+        return process_.readLine().trimmed().toStdString();
+    }
+
+    QProcess process_;
+    bool ready_ = false;
+};
+
+// The region's selection covers each output with the frozen screen; a drag
+// with the session's pointer from one output onto the other saves what grim
+// saw there before.
+TEST_F(SwayEndToEnd, ARegionDraggedAcrossBothOutputsIsWhatTheScreenShowedThere)
+{
+    fs::copy_file(VELMORA_BENCH_POINTER, home->Path() / "bench_pointer");
+    BenchPointer pointer(*session, home->Path() / "bench_pointer", ProgramEnvironment().at("LSAN_OPTIONS"));
+    ASSERT_TRUE(pointer.Ready()) << "the session has no pointer";
+    // Out of the way, in the second output's far corner.
+    ASSERT_TRUE(pointer.Do("move 1910 630"));
+    StartVelmora("");
+    const std::optional<QImage> screen = SteadyScreen();
+    ASSERT_TRUE(screen);
+
+    QProcess request;
+    session->Start(request, Program().string(), {"--capture", "region"}, ProgramEnvironment());
+    ASSERT_TRUE(WaitFor([&] {
+        return ShownFullScreenWindows(QJsonDocument::fromJson(QByteArray::fromStdString(session->Tree())).object(),
+                                      velmora.processId()) == 2;
+    })) << "no selection window on each output: " << session->Tree();
+    // From the first output, 80 pixels off its right edge, onto the second.
+    const QRect area(1200, 300, 150, 100);
+    for (const char* step : {"move 1200 300", "press", "move 1300 350", "move 1350 400", "release"}) {
+        ASSERT_TRUE(pointer.Do(step)) << step;
+    }
+    ASSERT_TRUE(request.waitForFinished(30000));
+    EXPECT_EQ(request.exitCode(), 0) << request.readAllStandardError().toStdString();
+    const QImage saved = Saved("capt_001.BMP");
+    ASSERT_EQ(saved.size(), area.size());
+    EXPECT_TRUE(saved == screen->copy(area)) << "the region differs from grim's picture of it";
+    EXPECT_EQ(Messages(), "");
 }
 
 TEST_F(SwayEndToEnd, ACaptureRequestWithNoProgramRunningSaysSo)
