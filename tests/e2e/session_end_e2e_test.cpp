@@ -122,5 +122,19 @@ TEST_F(SessionEndEndToEnd, ASignalWhileACapturesBoxIsOpenClosesTheBoxAndEnds)
     ExpectTheRunsSettingsStored("box open");
 }
 
+TEST_F(SessionEndEndToEnd, ASignalWhileARegionIsBeingChosenCancelsItAndEnds)
+{
+    home->WriteSettings(home->Root(), kSettingLines);
+    VelmoraProcess velmora(*home, display);
+    ASSERT_TRUE(velmora.WaitForMainWindow());
+    display.TapKey(XK_Print, {XK_Shift_L});
+    ASSERT_TRUE(velmora.WaitForPopup()) << "the selection did not open";
+    ASSERT_TRUE(velmora.EndBySignal(SIGTERM));
+    EXPECT_FALSE(velmora.Crashed());
+    EXPECT_EQ(velmora.ExitCode(), 0);
+    ExpectTheRunsSettingsStored("region being chosen");
+    EXPECT_FALSE(fs::exists(home->Root() / "capt_001.BMP"));
+}
+
 }  // namespace
 }  // namespace velmora::test_support
