@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <qpa/qplatformscreen.h>
 
@@ -47,9 +49,23 @@ std::vector<SelectionScreen> SelectionScreens(const QList<QScreen*>& screens)
     return places;
 }
 
+// Hands the application's key presses to the selection. The keyboard grab
+// brings every key to the program, but the toolkit gives each to the window
+// it last saw focused, which may still be the main window where the window
+// manager or the compositor kept the focus there.
+class SelectionKeys : public QObject {
+public:
+    explicit SelectionKeys(RegionSelector& selector) : selector_(selector) {}
+
+    bool eventFilter(QObject*, QEvent* event) override { return selector_.FilterKey(*event); }
+
+private:
+    RegionSelector& selector_;
+};
+
 }  // namespace
 
-RegionSelector::RegionSelector() = default;
+RegionSelector::RegionSelector() : keyFilter_(std::make_unique<SelectionKeys>(*this)) {}
 RegionSelector::~RegionSelector() = default;
 
 std::optional<ScreenRect> RegionSelector::Select(const Screenshot& whole)
@@ -71,16 +87,14 @@ std::optional<ScreenRect> RegionSelector::Select(const Screenshot& whole)
         windows_.push_back(std::make_unique<RegionWindow>(*this, static_cast<size_t>(index), *screens[index]));
     }
     for (const std::unique_ptr<RegionWindow>& window : windows_) {
-        if (QGuiApplication::platformName() == "xcb") {
-            window->show();
-        } else {
-            window->showFullScreen();
-        }
+        window->Show();
     }
+    QCoreApplication::instance()->installEventFilter(keyFilter_.get());
     QEventLoop loop;
     loop_ = &loop;
     loop.exec();
     loop_ = nullptr;
+    QCoreApplication::instance()->removeEventFilter(keyFilter_.get());
     windows_.clear();
     picture_ = QImage();
     return std::exchange(chosen_, std::nullopt);
@@ -123,6 +137,15 @@ void RegionSelector::Released(size_t screen, QPointF position)
         Finish(chosen);
     }
     RepaintWindows();
+}
+
+bool RegionSelector::FilterKey(QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress) {
+        return false;
+    }
+    KeyPressed(static_cast<const QKeyEvent&>(event).key());
+    return true;
 }
 
 void RegionSelector::KeyPressed(int key)

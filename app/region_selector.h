@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <QImage>
+#include <QObject>
 #include <QPointF>
 
 #include "capture/region_geometry.h"
 #include "capture/region_selection.h"
 
+class QEvent;
 class QEventLoop;
 
 namespace velmora {
@@ -29,6 +31,9 @@ public:
     RegionSelector& operator=(const RegionSelector&) = delete;
 
     std::optional<ScreenRect> Select(const Screenshot& whole) override;
+    // Every key the program is sent while the selection is shown, whichever
+    // of its windows the toolkit hands it to; true for one it took.
+    bool FilterKey(QEvent& event);
     // Ends a selection in progress as cancelled (the session is ending).
     void Cancel();
 
@@ -39,9 +44,9 @@ public:
     void PointerMoved(size_t screen, QPointF position);
     void Pressed(size_t screen, QPointF position);
     void Released(size_t screen, QPointF position);
-    void KeyPressed(int key);
 
 private:
+    void KeyPressed(int key);
     void Finish(std::optional<ScreenRect> chosen);
     void RepaintWindows();
 
@@ -49,6 +54,7 @@ private:
     std::optional<FrozenScreens> screens_;
     std::optional<RegionDrag> drag_;
     std::vector<std::unique_ptr<RegionWindow>> windows_;
+    std::unique_ptr<QObject> keyFilter_;
     QEventLoop* loop_ = nullptr;
     std::optional<ScreenRect> chosen_;
 };

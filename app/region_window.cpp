@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/region_selector.h"
 
@@ -18,6 +18,8 @@ namespace {
 constexpr int kMagnifiedPixels = 15;
 constexpr int kMagnification = 8;
 constexpr int kMagnifierSide = kMagnifiedPixels * kMagnification;
+// Between two tries at the keyboard grab while another client holds the keyboard.
+constexpr int kGrabRetryMilliseconds = 20;
 // Between the pointer and the magnifier, and the line of text under it.
 constexpr int kMagnifierOffset = 20;
 constexpr int kCaptionHeight = 16;
@@ -37,29 +39,48 @@ ScreenPoint PixelAt(ScreenPoint corner, const FrozenScreens& screens)
 }  // namespace
 
 RegionWindow::RegionWindow(RegionSelector& selector, size_t screenIndex, QScreen& screen)
-    : selector_(selector), screenIndex_(screenIndex)
+    : selector_(selector), screenIndex_(screenIndex), x11_(QGuiApplication::platformName() == "xcb")
 {
     setObjectName("frmRegion");
     setTitle("範囲の選択");
     setCursor(Qt::CrossCursor);
     // On X11 the window passes the window manager by, so that it lies over
-    // every window and panel exactly on its screen; a Wayland compositor
-    // puts a full-screen window on its output.
-    const bool x11 = QGuiApplication::platformName() == "xcb";
+    // every window and panel exactly on its screen.
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   (x11 ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
+             (x11_ ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
     setScreen(&screen);
     setGeometry(screen.geometry());
+}
+
+void RegionWindow::Show()
+{
+    if (x11_) {
+        show();
+    } else {
+        showFullScreen();
+    }
+}
+
+void RegionWindow::TakeKeyboard()
+{
+    // A window past the window manager gets no focus from it: the grab brings
+    // it the keys. Another client may hold the keyboard for a moment (a
+    // window manager, a menu): the grab is tried again until it holds, as
+    // without it Esc could not end the selection. A Wayland compositor gives
+    // the keyboard to the full-screen window it activates.
+    if (x11_ && !setKeyboardGrabEnabled(true)) {
+        QTimer::singleShot(kGrabRetryMilliseconds, this, &RegionWindow::TakeKeyboard);
+    }
 }
 
 void RegionWindow::paintEvent(QPaintEvent*)
 {
     // The first paint finds the window on the screen, where it can take the
     // keyboard: the first screen's window takes it for all of them.
-    if (screenIndex_ == 0 && !keyboardTaken_) {
-        keyboardTaken_ = true;
+    if (screenIndex_ == 0 && !keyboardAsked_) {
+        keyboardAsked_ = true;
         requestActivate();
-        setKeyboardGrabEnabled(true);
+        TakeKeyboard();
     }
     const FrozenScreens& screens = selector_.Screens();
     const ScreenRect part = screens.PictureRect(screenIndex_);
@@ -139,11 +160,6 @@ void RegionWindow::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         selector_.Released(screenIndex_, event->position());
     }
-}
-
-void RegionWindow::keyPressEvent(QKeyEvent* event)
-{
-    selector_.KeyPressed(event->key());
 }
 
 bool RegionWindow::event(QEvent* event)
