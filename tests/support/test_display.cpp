@@ -69,6 +69,17 @@ ScreenPoint Centre(const ScreenRect& rect)
     return {rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
 }
 
+// With no window focused the server gives a key to no client, through a grab
+// neither. The focus is None for a moment when the focused window goes (its
+// revert-to None), until the window manager gives the focus to another.
+bool SomeWindowHasTheFocus(Display* display)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(display, &focus, &revertTo);
+    return focus != None;
+}
+
 void SetCardinals(Display* display, Window window, const char* name, const std::vector<long>& values)
 {
     XChangeProperty(display, window, XInternAtom(display, name, False), XA_CARDINAL, 32, PropModeReplace,
@@ -367,6 +378,9 @@ void TestDisplay::FakeKey(int keycode, bool press)
 {
     if (keycode == 0) {
         throw std::runtime_error("no key produces the keysym");
+    }
+    if (press && !WaitUntil([&] { return SomeWindowHasTheFocus(display_); })) {
+        throw std::runtime_error("no window has the keyboard focus: a key pressed now reaches no program");
     }
     XTestFakeKeyEvent(display_, static_cast<unsigned>(keycode), press ? True : False, CurrentTime);
     XSync(display_, False);

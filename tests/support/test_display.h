@@ -72,6 +72,9 @@ public:
     bool IsUrgent(XWindowId window) const;
     bool DemandsAttention(XWindowId window) const;
 
+    // Each press here waits until some window has the keyboard focus, the
+    // state in which a person's press reaches a program; it throws
+    // std::runtime_error when none gets it.
     void PressKey(XKeysym keysym);
     void ReleaseKey(XKeysym keysym);
     // Presses the modifier keys, the key, then lets them go in reverse order.
