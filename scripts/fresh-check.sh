@@ -177,14 +177,9 @@ check_run() {
 }
 
 # VELMORA_TEST_WINDOW_MANAGERS carries over (CI runs the display tests here
-# under openbox only), as do the second try and the list of the tests that
-# needed it (scripts/ctest-run.sh).
+# under openbox only).
 check_test() {
-    in_root "$root" env VELMORA_TEST_WINDOW_MANAGERS="${VELMORA_TEST_WINDOW_MANAGERS:-}" \
-        VELMORA_TEST_RETRY="${VELMORA_TEST_RETRY:-1}" VELMORA_TEST_RETRIED_FILE=/root/retried-tests scripts/test.sh
-    if [ -n "${VELMORA_TEST_RETRIED_FILE:-}" ] && [ -f "$root/root/retried-tests" ]; then
-        sed 's/^/fresh system, /' "$root/root/retried-tests" >>"$VELMORA_TEST_RETRIED_FILE"
-    fi
+    in_root "$root" env VELMORA_TEST_WINDOW_MANAGERS="${VELMORA_TEST_WINDOW_MANAGERS:-}" scripts/test.sh
 }
 
 check_package() {

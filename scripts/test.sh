@@ -1,8 +1,8 @@
 #!/bin/bash
 # Builds Velmora, its tests and benchmarks with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test; the tests that need X start
-# their own virtual display. Arguments go to ctest (e.g. -R next_file_name);
-# scripts/ctest-run.sh says how a failing test is tried again.
+# their own virtual display. Arguments go to ctest (e.g. -R next_file_name,
+# or --repeat until-pass:3; scripts/ctest-run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
