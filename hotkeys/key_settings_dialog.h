@@ -25,21 +25,6 @@ public:
     // dialog opens without selections.
     TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::string settingsFile, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox1 = nullptr;
-    RadioGroup* fraFullScreen = nullptr;
-    ListBox* lstFullScreen = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    RadioGroup* fraActiveWindow = nullptr;
-    ListBox* lstActiveWindow = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    RadioGroup* fraMouseWindow = nullptr;
-    ListBox* lstMouseWindow = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    RadioGroup* fraRegion = nullptr;
-    ListBox* lstRegion = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
     void FormCreate();
     void cmdOKClick();
     void cmdCancelClick();
@@ -54,6 +39,22 @@ private:
     MessageBoxes& boxes_;
     SystemSound& sound_;
     const std::string settingsFile_;
+
+    // The design's controls, found by these names as objects too.
+    QGroupBox* GroupBox1 = nullptr;
+    RadioGroup* fraFullScreen = nullptr;
+    ListBox* lstFullScreen = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    RadioGroup* fraActiveWindow = nullptr;
+    ListBox* lstActiveWindow = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    RadioGroup* fraMouseWindow = nullptr;
+    ListBox* lstMouseWindow = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    RadioGroup* fraRegion = nullptr;
+    ListBox* lstRegion = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "hotkeys/key_settings_dialog.h"
+#include "tests/support/control.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "widgets/list_box.h"
 #include "widgets/radio_group.h"
@@ -37,11 +38,11 @@ TEST_F(KeyDialogControlsTest, GroupsPairEachTargetWithItsCaptionPlaceAndStoredVa
         QPoint place;
     };
     const Group groups[] = {
-        {dialog.GroupBox1, dialog.fraFullScreen, dialog.lstFullScreen, "スクリーン全体", {8, 8}},
-        {dialog.GroupBox2, dialog.fraActiveWindow, dialog.lstActiveWindow, "アクティブウィンドウ", {184, 8}},
-        {dialog.GroupBox3, dialog.fraMouseWindow, dialog.lstMouseWindow, "マウスの下のウィンドウ", {360, 8}},
+        {&Control<QGroupBox>(dialog, "GroupBox1"), &Control<RadioGroup>(dialog, "fraFullScreen"), &Control<ListBox>(dialog, "lstFullScreen"), "スクリーン全体", {8, 8}},
+        {&Control<QGroupBox>(dialog, "GroupBox2"), &Control<RadioGroup>(dialog, "fraActiveWindow"), &Control<ListBox>(dialog, "lstActiveWindow"), "アクティブウィンドウ", {184, 8}},
+        {&Control<QGroupBox>(dialog, "GroupBox3"), &Control<RadioGroup>(dialog, "fraMouseWindow"), &Control<ListBox>(dialog, "lstMouseWindow"), "マウスの下のウィンドウ", {360, 8}},
         // Below the three, which keep their places.
-        {dialog.GroupBox4, dialog.fraRegion, dialog.lstRegion, "範囲", {8, 128}},
+        {&Control<QGroupBox>(dialog, "GroupBox4"), &Control<RadioGroup>(dialog, "fraRegion"), &Control<ListBox>(dialog, "lstRegion"), "範囲", {8, 128}},
     };
     for (const Group& group : groups) {
         EXPECT_EQ(group.box->title(), group.caption);
@@ -51,15 +52,15 @@ TEST_F(KeyDialogControlsTest, GroupsPairEachTargetWithItsCaptionPlaceAndStoredVa
         EXPECT_EQ(group.keys->parentWidget(), group.box);
         EXPECT_EQ(PlaceOf(*group.keys), QRect(72, 22, 89, 81));
     }
-    EXPECT_EQ(PlaceOf(*dialog.cmdOK), QRect(344, 216, 89, 25));
-    EXPECT_EQ(PlaceOf(*dialog.cmdCancel), QRect(440, 216, 89, 25));
+    EXPECT_EQ(PlaceOf(Control<QPushButton>(dialog, "cmdOK")), QRect(344, 216, 89, 25));
+    EXPECT_EQ(PlaceOf(Control<QPushButton>(dialog, "cmdCancel")), QRect(440, 216, 89, 25));
 
     // A distinct choice in each group goes to that target's values.
     for (int target = 0; target < 4; ++target) {
         groups[target].keys->setCurrentRow(1 + target);             // F1, F2, F3, F4
         groups[target].modifiers->Button((1 + target) % 4).click();  // Shift, Ctrl, Alt, none
     }
-    dialog.cmdOK->click();
+    Control<QPushButton>(dialog, "cmdOK").click();
     const std::vector<std::string> expected = {
         "Setting/KeyFullScreen=112", "Setting/KeyActiveWindow=113", "Setting/KeyMouseWindow=114", "Setting/KeyRegion=115",
         "Setting/ModFullScreen=4",   "Setting/ModActiveWindow=2",   "Setting/ModMouseWindow=1",   "Setting/ModRegion=0"};
@@ -71,7 +72,7 @@ TEST_F(KeyDialogControlsTest, EveryListKeepsExactlyOneEntrySelected)
     TfdlgKeyOption dialog(boxes, sound, StoreFile());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ListBox& keys = *dialog.lstMouseWindow;
+    ListBox& keys = Control<ListBox>(dialog, "lstMouseWindow");
     const int f12 = keys.currentRow();
 
     ClickRow(keys, f12, Qt::ControlModifier);
@@ -87,7 +88,7 @@ TEST_F(KeyDialogControlsTest, EveryListKeepsExactlyOneEntrySelected)
     ASSERT_EQ(keys.selectedItems().size(), 1);
     EXPECT_EQ(keys.selectedItems().front()->text(), "F2");
 
-    dialog.cmdOK->click();
+    Control<QPushButton>(dialog, "cmdOK").click();
     const std::vector<std::string> values = StoredValues();
     EXPECT_NE(std::find(values.begin(), values.end(), "Setting/KeyMouseWindow=113"), values.end());
 }
@@ -98,29 +99,29 @@ TEST_F(KeyDialogControlsTest, TabVisitsEachGroupAtItsSelectedItemThenItsListThen
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QApplication::setActiveWindow(&dialog);
-    dialog.fraFullScreen->Button(0).setFocus(Qt::TabFocusReason);
+    Control<RadioGroup>(dialog, "fraFullScreen").Button(0).setFocus(Qt::TabFocusReason);
 
-    const std::vector<QWidget*> order = {&dialog.fraFullScreen->Button(0),   dialog.lstFullScreen,
-                                         &dialog.fraActiveWindow->Button(3), dialog.lstActiveWindow,
-                                         &dialog.fraMouseWindow->Button(0),  dialog.lstMouseWindow,
-                                         &dialog.fraRegion->Button(1),       dialog.lstRegion,
-                                         dialog.cmdOK,                       dialog.cmdCancel,
-                                         &dialog.fraFullScreen->Button(0)};
+    const std::vector<QWidget*> order = {&Control<RadioGroup>(dialog, "fraFullScreen").Button(0),   &Control<ListBox>(dialog, "lstFullScreen"),
+                                         &Control<RadioGroup>(dialog, "fraActiveWindow").Button(3), &Control<ListBox>(dialog, "lstActiveWindow"),
+                                         &Control<RadioGroup>(dialog, "fraMouseWindow").Button(0),  &Control<ListBox>(dialog, "lstMouseWindow"),
+                                         &Control<RadioGroup>(dialog, "fraRegion").Button(1),       &Control<ListBox>(dialog, "lstRegion"),
+                                         &Control<QPushButton>(dialog, "cmdOK"),                       &Control<QPushButton>(dialog, "cmdCancel"),
+                                         &Control<RadioGroup>(dialog, "fraFullScreen").Button(0)};
     for (size_t step = 1; step < order.size(); ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), order[step]) << "step " << step;
     }
 
     // A choice made in a group moves the place where Tab enters it.
-    dialog.fraMouseWindow->Button(2).click();
-    dialog.lstActiveWindow->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(dialog.lstActiveWindow, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &dialog.fraMouseWindow->Button(2));
+    Control<RadioGroup>(dialog, "fraMouseWindow").Button(2).click();
+    Control<ListBox>(dialog, "lstActiveWindow").setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Control<ListBox>(dialog, "lstActiveWindow"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Control<RadioGroup>(dialog, "fraMouseWindow").Button(2));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_EQ(dialog.fraMouseWindow->ItemIndex(), 3);
-    dialog.lstActiveWindow->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(dialog.lstActiveWindow, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &dialog.fraMouseWindow->Button(3));
+    EXPECT_EQ(Control<RadioGroup>(dialog, "fraMouseWindow").ItemIndex(), 3);
+    Control<ListBox>(dialog, "lstActiveWindow").setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Control<ListBox>(dialog, "lstActiveWindow"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Control<RadioGroup>(dialog, "fraMouseWindow").Button(3));
 }
 
 }  // namespace
