@@ -1,8 +1,10 @@
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -11,9 +13,8 @@
 #include "app/app_services.h"
 #include "app/capture_hand_over.h"
 #include "app/command_line.h"
-#include "app/main_window.h"
+#include "app/main_window_run.h"
 #include "app/message_log.h"
-#include "app/session_events.h"
 #include "app/session_platform.h"
 #include "app/single_instance.h"
 #include "platform/application_id.h"
@@ -86,29 +87,12 @@ int main(int argc, char** argv)
                                platform->SystemClipboard(), mimeAssociations, processLauncher,
                                applicationActivator, desktopNotifications, SettingsFileLocation()};
 
-    std::unique_ptr<TfrmMain> frmMain;
-    try {
-        frmMain = std::make_unique<TfrmMain>(services);
-    } catch (const std::exception& error) {
-        // Without its hotkeys the program has no work to do.
-        ShowError(messageBoxes, UserMessageOf(error));
-        return 1;
-    }
-    // A screen that cannot be read at all is said once at start; each capture
-    // says it again and saves nothing. What else cannot be captured the labels say.
-    if (const CaptureCapabilities capabilities = platform->Screen().Capabilities();
-        !capabilities.CanCapture(CaptureTarget::FullScreen)) {
-        ShowError(messageBoxes, capabilities.ReasonFor(CaptureTarget::FullScreen));
-    }
     if (const std::string& problem = instance.RequestsProblem(); !problem.empty()) {
         std::cerr << "velmora: velmora --capture は使えません: " << problem << '\n';
     }
     // Another start asked for the window, over the session bus or by a signal.
-    const auto bringToFront = [&] { frmMain->BringToFront(); };
-    instance.SetActivationHandler(bringToFront);
-    // Only now: the session's end must find the main event loop running to end it.
-    const SessionEvents sessionEvents(*frmMain, bringToFront);
-    frmMain->show();
-    platform->MainWindowShown();
-    return QApplication::exec();
+    return RunMainWindow(services, *platform,
+                         [&instance](std::function<void()> bringToFront) {
+                             instance.SetActivationHandler(std::move(bringToFront));
+                         });
 }

@@ -12,7 +12,7 @@
 namespace velmora {
 
 SessionEvents::SessionEvents(TfrmMain& window, std::function<void()> bringToFront)
-    : window_(window), bringToFront_(std::move(bringToFront)), signals_([this](int signal) { OnSignal(signal); })
+    : window_(window), signals_(std::move(bringToFront), [this] { EndWithSession(); })
 {
     // The session manager would start the program again at the next login
     // with arguments of its own; the desktop's autostart is the way for that.
@@ -36,15 +36,6 @@ bool SessionEvents::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void SessionEvents::OnSignal(int signal)
-{
-    if (signal == kShowWindowSignal) {
-        bringToFront_();
-        return;
-    }
-    EndWithSession();
 }
 
 void SessionEvents::EndWithSession()

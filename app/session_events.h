@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "platform/posix/session_signals.h"
+#include "app/session_signal_watch.h"
 
 class QEvent;
 
@@ -27,12 +27,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnSignal(int signal);
     void EndWithSession();
 
     TfrmMain& window_;
-    std::function<void()> bringToFront_;
-    SessionSignalReader signals_;
+    SessionSignalWatch signals_;
 };
 
 }  // namespace velmora

@@ -1,14 +1,10 @@
 #include "capture/file_stream.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <random>
 #include <string_view>
 #include <utility>
 
+#include "capture/file_placement.h"
 #include "platform/platform_error.h"
 #include "platform/stale_files.h"
 
@@ -47,60 +43,14 @@ std::string NameOf(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-bool WriteAll(int descriptor, std::span<const uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
+}  // namespace
 
-// The whole of `from` (read from its start) written to `to`.
-bool CopyAll(int from, int to)
+std::string CaptureTemporaryName(unsigned long long bits)
 {
-    uint8_t block[1 << 16];
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(from, block, sizeof block, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got == 0;
-        }
-        if (!WriteAll(to, {block, static_cast<size_t>(got)})) {
-            return false;
-        }
-        offset += got;
-    }
-}
-
-// A new file in the folder under a hidden name that no capture and no
-// listing of captures takes; -1 when none can be made.
-int CreateTemporary(int folder, std::string& name)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const unsigned long long bits = static_cast<unsigned long long>(random()) << 32 | random();
-        char candidate[40];
-        std::snprintf(candidate, sizeof candidate, "%.*s%016llx%.*s", static_cast<int>(kTemporaryHead.size()),
-                      kTemporaryHead.data(), bits, static_cast<int>(kTemporaryTail.size()), kTemporaryTail.data());
-        const int descriptor = ::openat(folder, candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            name = candidate;
-            return descriptor;
-        }
-        if (errno != EEXIST) {
-            return -1;
-        }
-    }
-    return -1;
+    char name[40];
+    std::snprintf(name, sizeof name, "%.*s%016llx%.*s", static_cast<int>(kTemporaryHead.size()), kTemporaryHead.data(),
+                  bits, static_cast<int>(kTemporaryTail.size()), kTemporaryTail.data());
+    return name;
 }
 
 bool IsCaptureTemporary(std::string_view name)
@@ -113,8 +63,6 @@ bool IsCaptureTemporary(std::string_view name)
     return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-}  // namespace
-
 FileStream::FileStream(const std::string& path)
     : FileStream([path, given = false]() mutable -> std::optional<std::string> {
           if (std::exchange(given, true)) {
@@ -126,34 +74,18 @@ FileStream::FileStream(const std::string& path)
 }
 
 FileStream::FileStream(PathCandidates paths)
-    : paths_(std::move(paths)),
-      firstPath_(FirstOf(paths_)),
-      folderPath_(FolderOf(firstPath_)),
-      folder_(::open(folderPath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
-      file_(-1)
+    : paths_(std::move(paths)), firstPath_(FirstOf(paths_)), placement_(OpenFilePlacement(FolderOf(firstPath_)))
 {
-    if (folder_.Get() < 0) {
-        throw CannotCreate(firstPath_);
-    }
-    file_.Reset(::openat(folder_.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
-    if (file_.Get() < 0) {
-        // Network and other file systems without unnamed files.
-        placing_ = Placing::RenameNoReplace;
-        file_.Reset(CreateTemporary(folder_.Get(), temporary_));
-    }
-    if (file_.Get() < 0) {
+    if (placement_ == nullptr) {
         throw CannotCreate(firstPath_);
     }
 }
 
-FileStream::~FileStream()
-{
-    RemoveTemporary();
-}
+FileStream::~FileStream() = default;
 
 void FileStream::Write(std::span<const uint8_t> bytes)
 {
-    if (!WriteAll(file_.Get(), bytes)) {
+    if (!placement_->Write(bytes)) {
         throw PlatformError(kWriteError);
     }
 }
@@ -161,90 +93,18 @@ void FileStream::Write(std::span<const uint8_t> bytes)
 std::string FileStream::Commit()
 {
     for (std::optional<std::string> path = firstPath_; path; path = paths_()) {
-        const std::string name = NameOf(*path);
-        Outcome outcome = PlaceAt(name);
-        // Each file system is met with the first way it supports.
-        while (outcome == Outcome::Unsupported) {
-            placing_ = placing_ == Placing::RenameNoReplace ? Placing::LinkAndUnlink : Placing::CopyIntoNew;
-            outcome = PlaceAt(name);
-        }
-        switch (outcome) {
-        case Outcome::Placed:
-            // Linux closes the descriptor even when close reports EINTR; a
-            // write error that shows only now takes back the name given.
-            if (::close(file_.Release()) != 0 && errno != EINTR) {
-                ::unlinkat(folder_.Get(), name.c_str(), 0);
-                throw PlatformError(kWriteError);
-            }
+        switch (placement_->PlaceAt(NameOf(*path))) {
+        case FilePlacement::Outcome::Placed:
             return *path;
-        case Outcome::Taken:
-        case Outcome::Unsupported:
+        case FilePlacement::Outcome::Taken:
             break;
-        case Outcome::Refused:
+        case FilePlacement::Outcome::Refused:
             throw CannotCreate(*path);
-        case Outcome::WriteFailed:
+        case FilePlacement::Outcome::WriteFailed:
             throw PlatformError(kWriteError);
         }
     }
     throw CannotCreate(firstPath_);
-}
-
-FileStream::Outcome FileStream::PlaceAt(const std::string& name)
-{
-    const int folder = folder_.Get();
-    switch (placing_) {
-    case Placing::Unnamed: {
-        // The descriptor's own name in /proc links it without any privilege.
-        const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
-        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            return Outcome::Placed;
-        }
-        return errno == EEXIST ? Outcome::Taken : Outcome::Refused;
-    }
-    case Placing::RenameNoReplace:
-        if (::renameat2(folder, temporary_.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
-            temporary_.clear();
-            return Outcome::Placed;
-        }
-        return errno == EEXIST                                          ? Outcome::Taken
-               : errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? Outcome::Unsupported
-                                                                           : Outcome::Refused;
-    case Placing::LinkAndUnlink:
-        if (::linkat(folder, temporary_.c_str(), folder, name.c_str(), 0) == 0) {
-            RemoveTemporary();
-            return Outcome::Placed;
-        }
-        return errno == EEXIST                                         ? Outcome::Taken
-               : errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? Outcome::Unsupported
-                                                                          : Outcome::Refused;
-    case Placing::CopyIntoNew:
-        return CopyInto(name);
-    }
-    return Outcome::Refused;
-}
-
-// For a file system that can neither rename without replacing nor link: a
-// new file made at the name, which only this call can have made, then filled.
-FileStream::Outcome FileStream::CopyInto(const std::string& name)
-{
-    FileDescriptor copy(::openat(folder_.Get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (copy.Get() < 0) {
-        return errno == EEXIST ? Outcome::Taken : Outcome::Refused;
-    }
-    if (!CopyAll(file_.Get(), copy.Get()) || ::close(copy.Release()) != 0) {
-        ::unlinkat(folder_.Get(), name.c_str(), 0);
-        return Outcome::WriteFailed;
-    }
-    RemoveTemporary();
-    return Outcome::Placed;
-}
-
-void FileStream::RemoveTemporary() noexcept
-{
-    if (!temporary_.empty()) {
-        ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
-        temporary_.clear();
-    }
 }
 
 void RemoveLeftoverCaptureFiles(const std::string& folder)

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "platform/file_descriptor.h"
-
 namespace velmora {
+
+class FilePlacement;
 
 // The paths a new file may take, in the order to try them: each call gives
 // the next, nullopt once there is none. All lie in the folder of the first.
@@ -42,21 +43,9 @@ public:
     std::string Commit();
 
 private:
-    enum class Placing { Unnamed, RenameNoReplace, LinkAndUnlink, CopyIntoNew };
-    enum class Outcome { Placed, Taken, Unsupported, Refused, WriteFailed };
-
-    Outcome PlaceAt(const std::string& name);
-    Outcome CopyInto(const std::string& name);
-    void RemoveTemporary() noexcept;
-
     PathCandidates paths_;
     std::string firstPath_;
-    std::string folderPath_;
-    FileDescriptor folder_;
-    FileDescriptor file_;
-    Placing placing_ = Placing::Unnamed;
-    // The hidden name of the file while it has one; empty while it has none.
-    std::string temporary_;
+    std::unique_ptr<FilePlacement> placement_;
 };
 
 // Removes the leftovers of captures that a kill cut short, hidden temporary

@@ -82,7 +82,7 @@ int RunDecompressor(const uint8_t* data, size_t size, Work&& work) noexcept
     jpeg_decompress_struct info{};
     return RunGuarded(info, [&](jpeg_decompress_struct& decompressor) {
         jpeg_create_decompress(&decompressor);
-        jpeg_mem_src(&decompressor, data, size);
+        jpeg_mem_src(&decompressor, data, static_cast<unsigned long>(size));
         jpeg_read_header(&decompressor, TRUE);
         work(decompressor);
     });

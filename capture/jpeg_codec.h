@@ -35,6 +35,7 @@ struct JpegCompressJob {
 // outgrows it. On success `buffer` and `size` hold the compressed file.
 struct JpegMemoryOutput {
     unsigned char* buffer = nullptr;
+    // libjpeg's size type: 32 bits on Windows, far more than a capture's JPEG takes.
     unsigned long size = 0;
 };
 

@@ -64,7 +64,7 @@ EncodedJpeg EncodedJpeg::Compress(const JpegCompressJob& job)
     EncodedJpeg jpeg;
     const size_t initialSize = InitialBufferSize(job.width, job.height);
     jpeg.initialBuffer_ = std::make_unique_for_overwrite<unsigned char[]>(initialSize);
-    JpegMemoryOutput output{jpeg.initialBuffer_.get(), initialSize};
+    JpegMemoryOutput output{jpeg.initialBuffer_.get(), static_cast<unsigned long>(initialSize)};
     // A buffer the library grew into on the way is lost if it then stops on an
     // error; only running out of memory does that after the first bytes.
     CompressOrThrow(job, output);
@@ -122,7 +122,7 @@ void JpegWriter::Reserve(int32_t width, int32_t height)
 std::span<const uint8_t> JpegWriter::Compress(const JpegCompressJob& job)
 {
     Reserve(job.width, job.height);
-    JpegMemoryOutput output{output_.get(), capacity_};
+    JpegMemoryOutput output{output_.get(), static_cast<unsigned long>(capacity_)};
     CompressOrThrow(job, output);
     if (output.buffer != output_.get()) {
         // The library moved to a larger buffer of its own, at least this long.

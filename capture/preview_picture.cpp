@@ -1,18 +1,14 @@
 #include "capture/preview_picture.h"
 
-#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QImageReader>
 
 #include "capture/jpeg_codec.h"
 #include "capture/jpeg_file.h"
+#include "capture/whole_file.h"
 #include "platform/platform_error.h"
 
 namespace velmora {
@@ -56,51 +52,6 @@ std::string LowerCase(std::string text)
         }
     }
     return text;
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-    ~FileDescriptor()
-    {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
-// The whole content of a regular file; nullopt when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
-{
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat status {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    std::vector<uint8_t> content(static_cast<size_t>(status.st_size));
-    size_t filled = 0;
-    while (filled < content.size()) {
-        const ssize_t got = ::read(file.Get(), content.data() + filled, content.size() - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            content.resize(filled);  // the file shrank meanwhile
-            break;
-        }
-        filled += static_cast<size_t>(got);
-    }
-    return content;
 }
 
 std::vector<uint8_t> ReadOrThrow(const std::string& path)

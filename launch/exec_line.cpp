@@ -1,6 +1,9 @@
 #include "launch/exec_line.h"
 
+#include <cctype>
 #include <filesystem>
+
+#include "platform/utf8_path.h"
 
 namespace velmora {
 
@@ -144,15 +147,21 @@ std::optional<std::vector<std::string>> ExpandExecLine(const std::string& line, 
 std::string FileUri(const std::string& path)
 {
     std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-    const std::string text = absolute.empty() ? path : absolute.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(Utf8Path(path), ignored);
+    // "/" between the parts on every system; a drive ("C:/...") after one more.
+    std::string text = absolute.empty() ? path : Utf8Text(absolute.generic_u8string());
+    const bool drive = text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]));
+    if (drive) {
+        text.insert(0, "/");
+    }
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file://";
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                                 (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~' || byte == '/';
+                                byte == '~' || byte == '/' || (drive && i == 2);
         if (unreserved) {
             uri += c;
         } else {

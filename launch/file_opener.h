@@ -27,8 +27,9 @@ public:
     // D-Bus when it is activatable there, otherwise (or when that fails) from
     // its Exec line with the field codes standing for the file, in a terminal
     // when the entry asks for one, in the entry's working folder or else the
-    // program's own folder. true when it was started; false once the
-    // failure's message box has been closed.
+    // program's own folder; on Windows, through the shell (the process
+    // launcher there), as the file's type is registered. true when it was
+    // started; false once the failure's message box has been closed.
     bool Open(const std::string& path);
 
     // Opens the folder as Open opens a file, in the default application of
@@ -37,6 +38,7 @@ public:
 
 private:
     bool OpenIn(const std::optional<ApplicationEntry>& application, const std::string& path);
+    void ShowNoApplication(const std::string& path);
     void ShowPlainMessage(const std::string& text);
     void ShowStartFailure(const std::string& path, LaunchOutcome outcome, const std::string& executable);
 

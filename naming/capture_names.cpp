@@ -1,9 +1,5 @@
 #include "naming/capture_names.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -11,17 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "naming/folder_entries.h"
 #include "naming/next_file_name.h"
-#include "platform/file_descriptor.h"
 
 namespace velmora {
 namespace {
 
 constexpr int32_t kLargestNumber = std::numeric_limits<int32_t>::max();
-
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { ::closedir(directory); }
-};
 
 // The number a name of the rule carries: the head, the digits as the pattern
 // writes them (at least its width, no leading zero beyond it), the tail (".",
@@ -50,20 +42,12 @@ std::optional<int32_t> NumberIn(std::string_view name, std::string_view head, si
 
 // The numbers at or after `from` that names in the folder carry, in no order;
 // as many as could be read.
-std::vector<int32_t> NumbersListed(int folder, std::string_view head, size_t width, std::string_view tail, int32_t from)
+std::vector<int32_t> NumbersListed(const FolderEntries& folder, std::string_view head, size_t width,
+                                   std::string_view tail, int32_t from)
 {
     std::vector<int32_t> numbers;
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return numbers;
-    }
-    const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(listing));
-    if (directory == nullptr) {
-        ::close(listing);
-        return numbers;
-    }
-    while (const dirent* entry = ::readdir(directory.get())) {
-        if (const std::optional<int32_t> number = NumberIn(entry->d_name, head, width, tail); number && *number >= from) {
+    for (const std::string& name : folder.Names()) {
+        if (const std::optional<int32_t> number = NumberIn(name, head, width, tail); number && *number >= from) {
             numbers.push_back(*number);
         }
     }
@@ -96,15 +80,12 @@ std::optional<int32_t> CaptureNames::FirstFree(int32_t from) const
     // folder is the save folder joined to the head up to its last "/".
     const size_t split = head_.rfind('/') + 1;  // 0 without one
     const std::string leafHead = head_.substr(split);
-    const FileDescriptor folder(
-        ::open(JoinFolder(saveFolder_, head_.substr(0, split)).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0) {
+    const std::unique_ptr<FolderEntries> folder = OpenFolderEntries(JoinFolder(saveFolder_, head_.substr(0, split)));
+    if (folder == nullptr) {
         return from;
     }
     const auto held = [&](int32_t number) {
-        struct stat entry {};
-        return ::fstatat(folder.Get(), BuildNextFileName(leafHead, pattern_, number, extension_).c_str(), &entry,
-                         AT_SYMLINK_NOFOLLOW) == 0;
+        return folder->Holds(BuildNextFileName(leafHead, pattern_, number, extension_));
     };
     if (!held(from)) {
         return from;
@@ -112,7 +93,7 @@ std::optional<int32_t> CaptureNames::FirstFree(int32_t from) const
     // Taken: one listing tells which of the numbers after it are taken too.
     // The first of them that none holds lies within as many as were listed.
     int64_t candidate = int64_t{from} + 1;
-    const std::vector<int32_t> taken = NumbersListed(folder.Get(), leafHead, pattern_.size(), "." + extension_,
+    const std::vector<int32_t> taken = NumbersListed(*folder, leafHead, pattern_.size(), "." + extension_,
                                                      static_cast<int32_t>(std::min<int64_t>(candidate, kLargestNumber)));
     std::vector<bool> listed(taken.size() + 1);
     for (const int32_t number : taken) {

@@ -13,6 +13,8 @@ enum class LaunchOutcome {
     AccessDenied,
     BadFormat,
     OutOfResources,
+    // Windows' shell knows no application for the file's type.
+    NoAssociation,
     OtherFailure,
 };
 

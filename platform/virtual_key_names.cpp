@@ -58,4 +58,18 @@ KeyChord KeyChordOfStoredHotkey(int32_t modifierFlags, int32_t virtualKey)
             .super = (modifierFlags & stored_modifier::Windows) != 0};
 }
 
+std::optional<int32_t> VirtualKeyOfKeysym(const std::string& keysym)
+{
+    if (keysym.empty()) {
+        return std::nullopt;
+    }
+    // From the top: of two codes of one key, the later is the one keyboards send.
+    for (int32_t virtualKey = 0xFE; virtualKey > 0; --virtualKey) {
+        if (KeysymNameOfVirtualKey(virtualKey) == keysym) {
+            return virtualKey;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace velmora

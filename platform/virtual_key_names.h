@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/key_chord.h"
 
@@ -21,5 +23,10 @@ inline constexpr int32_t NoRepeat = 0x4000;
 // no modifier or a code of no key with one plain meaning on every layout,
 // give a chord without key, which no desktop binds.
 KeyChord KeyChordOfStoredHotkey(int32_t modifierFlags, int32_t virtualKey);
+
+// The virtual-key code a keyboard sends for the chord's key (for "Print",
+// the print-screen key's, not the old print key's); nothing for a key that
+// has none.
+std::optional<int32_t> VirtualKeyOfKeysym(const std::string& keysym);
 
 }  // namespace velmora

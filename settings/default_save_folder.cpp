@@ -1,8 +1,5 @@
 #include "settings/default_save_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <initializer_list>
 
@@ -11,6 +8,8 @@
 #include <QStandardPaths>
 
 #include "platform/program_folder.h"
+#include "platform/utf8_path.h"
+#include "settings/user_folders.h"
 
 namespace velmora {
 namespace {
@@ -30,9 +29,9 @@ std::string PicturesFolder()
 {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
-        return WithTrailingSlash(QFile::encodeName(pictures).toStdString());
+        return WithTrailingSlash(PathText(pictures));
     }
-    return WithTrailingSlash(QFile::encodeName(QDir::homePath()).toStdString());
+    return WithTrailingSlash(PathText(QDir::homePath()));
 }
 
 std::filesystem::path Normal(const std::filesystem::path& folder)
@@ -59,27 +58,14 @@ bool IsUnder(const std::filesystem::path& folder, const std::filesystem::path& r
     return true;
 }
 
-// Where programs are installed: the system's folders and the snaps', the
-// user's own ~/.local, and this build's install prefix.
 bool HoldsInstalledPrograms(const std::string& folder, const std::string& installPrefix)
 {
-    const std::filesystem::path home = QFile::encodeName(QDir::homePath()).toStdString();
-    for (const std::filesystem::path& root : {std::filesystem::path("/usr"), std::filesystem::path("/bin"),
-                                              std::filesystem::path("/sbin"), std::filesystem::path("/opt"),
-                                              std::filesystem::path("/snap"), home / ".local",
-                                              std::filesystem::path(installPrefix)}) {
-        if (IsUnder(folder, root)) {
+    for (const std::filesystem::path& root : InstalledProgramRoots(installPrefix)) {
+        if (IsUnder(Utf8Path(folder), root)) {
             return true;
         }
     }
     return false;
-}
-
-bool IsUsersOwnFolder(const std::string& folder)
-{
-    struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
-        && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace

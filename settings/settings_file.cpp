@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <algorithm>
 #include <random>
@@ -14,11 +13,10 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/stale_files.h"
+#include "settings/settings_file_names.h"
 
 namespace velmora {
 namespace {
-
-constexpr size_t kTemporaryDigits = 8;
 
 std::error_code SystemError(int error) {
     return {error, std::system_category()};
@@ -52,21 +50,6 @@ std::string FolderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path().string() : std::string(".");
 }
 
-// The temporary names beside the file `name` begin with this: ".", the name
-// (cut where it would make them longer than the folder takes), "."; 8
-// hexadecimal digits follow. The folder is named, for its longest name, by
-// `nameMax` (pathconf's answer; 0 or less when it has none).
-std::string TemporaryHead(const std::string& name, long nameMax) {
-    const size_t longest = nameMax > 0 ? static_cast<size_t>(nameMax) : 255;
-    const size_t room = longest > kTemporaryDigits + 2 ? longest - kTemporaryDigits - 2 : 0;
-    return "." + name.substr(0, room) + ".";
-}
-
-bool IsTemporaryOf(std::string_view candidate, std::string_view head) {
-    return candidate.size() == head.size() + kTemporaryDigits && candidate.starts_with(head) &&
-           candidate.substr(head.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
 // A new file in the folder beside `name`, hidden, with a name no other writer
 // uses, which `created` receives; created with 0666 so that the user's umask
 // decides who may read it.
@@ -74,9 +57,7 @@ int CreateTemporaryBeside(int folder, const std::string& name, std::string& crea
     std::random_device random;
     const std::string head = TemporaryHead(name, ::fpathconf(folder, _PC_NAME_MAX));
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char digits[kTemporaryDigits + 1];
-        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
-        const std::string candidate = head + digits;
+        const std::string candidate = TemporaryName(head, random());
         const int fd = ::openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             created = candidate;
@@ -142,26 +123,6 @@ SettingsFileContent ReadSettingsFile(const std::string& path) {
         }
         text.append(piece, 0, static_cast<size_t>(got));
     }
-}
-
-// A symbolic link (a settings file kept elsewhere) is written through, not
-// replaced, also when what it points to does not exist yet.
-std::filesystem::path SettingsWriteTarget(const std::string& path) {
-    // As many links in a row as the system itself follows.
-    constexpr int kMostLinks = 40;
-    std::filesystem::path target(path);
-    for (int link = 0; link < kMostLinks; ++link) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(target, error)) {
-            return target;
-        }
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error) {
-            return target;
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return target;
 }
 
 std::error_code ReplaceSettingsFile(const std::string& path, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "platform/virtual_key_names.h"
 
+#include <optional>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,21 @@ TEST(VirtualKeyNamesTest, AStoredKeyIsTheKeysymOfTheKeyItStandsFor)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyChordOfStoredHotkey(0, c.virtualKey), KeyChord{.keysym = c.keysym}) << c.virtualKey;
+    }
+}
+
+TEST(VirtualKeyNamesTest, AKeysymIsTheCodeTheKeyboardSendsForIt)
+{
+    struct Case {
+        const char* keysym;
+        std::optional<int32_t> virtualKey;
+    };
+    const Case cases[] = {
+        {"Print", 0x2C}, {"F12", 0x7B}, {"a", 'A'},           {"7", '7'},          {"KP_0", 0x60},
+        {"Next", 0x22},  {"", {}},      {"Super_L", {}},      {"A", {}},           {"F25", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VirtualKeyOfKeysym(c.keysym), c.virtualKey) << c.keysym;
     }
 }
 
