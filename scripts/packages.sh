@@ -34,6 +34,17 @@ VELMORA_LINT_PACKAGES="shellcheck"
 # Making a fresh Debian 12 system to try the set-up on (scripts/fresh-check.sh).
 VELMORA_FRESH_PACKAGES="mmdebstrap"
 
+# Cross-building for Windows and testing it there (scripts/windows.sh): the
+# mingw-w64 compilers with posix threads, Wine to run the result, dpkg-dev to
+# unpack Debian's sources of Qt and libjpeg-turbo, Debian's Qt tools for the
+# host side of Qt's build, Qt's Japanese texts, GoogleTest's sources, zip for
+# the folder a Windows user unpacks, and for the end-to-end test the virtual
+# display with openbox, xdotool, the X clipboard and window tools and
+# ImageMagick, which reads the screen and compares the captures with it.
+VELMORA_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 dpkg-dev \
+cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n googletest zip \
+xvfb openbox xauth xdotool xclip x11-utils imagemagick"
+
 # Building the Debian package (scripts/package.sh) and checking it.
 VELMORA_PACKAGE_PACKAGES="build-essential dpkg-dev debhelper lintian"
 
