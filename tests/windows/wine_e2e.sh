@@ -106,6 +106,15 @@ for ((top = y; top <= y + h - height; ++top)); do
 done
 [ -n "$found" ] || fail "capt_003.BMP is nowhere in Notepad's window on the screen"
 
-[ "$(ls "$work/captures")" = "$(printf '%s\n' capt_001.BMP capt_002.BMP capt_003.BMP)" ] ||
-    fail "the captures are not capt_001.BMP to capt_003.BMP alone: $(ls "$work/captures")"
-echo "PrintScreen, Alt+PrintScreen and F12 saved capt_001.BMP to capt_003.BMP as the screen showed them"
+# A held key saves once, though Wine repeats its hotkey (it ignores
+# MOD_NOREPEAT): after a second's hold, the next press's file is the next number.
+xdotool keydown F12
+wait_for 20 test -s "$work/captures/capt_004.BMP" || fail "a held F12 saved no capt_004.BMP"
+sleep 1
+xdotool keyup F12
+press_and_wait Print capt_005.BMP
+
+expected=$(printf '%s\n' capt_001.BMP capt_002.BMP capt_003.BMP capt_004.BMP capt_005.BMP)
+[ "$(ls "$work/captures")" = "$expected" ] ||
+    fail "the captures are not capt_001.BMP to capt_005.BMP alone: $(ls "$work/captures")"
+echo "PrintScreen, Alt+PrintScreen and F12 saved their captures as the screen showed them, numbered in turn"
