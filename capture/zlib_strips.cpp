@@ -9,7 +9,6 @@
 #include <thread>
 
 #include <libdeflate.h>
-#include <sched.h>
 #include <zlib.h>
 
 namespace velmora {
@@ -88,16 +87,6 @@ void MakeFollowable(std::vector<uint8_t>& stream)
 void DeflateCompressorFree::operator()(libdeflate_compressor* compressor) const
 {
     libdeflate_free_compressor(compressor);
-}
-
-size_t ZlibStripCompressor::UsableCores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) {
-        return 1;
-    }
-    return static_cast<size_t>(std::max(CPU_COUNT(&cores), 1));
 }
 
 std::vector<std::span<const uint8_t>> ZlibStripCompressor::Compress(std::span<uint8_t> data, size_t unit,

@@ -17,7 +17,8 @@ ScreenRect Win32ScreenCapture::ScreenArea()
 std::optional<Screenshot> Win32ScreenCapture::Capture(CaptureTarget target)
 {
     switch (target) {
-    case CaptureTarget::FullScreen: {
+    case CaptureTarget::FullScreen:
+    case CaptureTarget::Region: {
         const ScreenRect area = VirtualScreen();
         return Screenshot{area, grabber_.Grab(area)};
     }
