@@ -1,7 +1,7 @@
 #!/bin/bash
 # Cross-builds Velmora for 64-bit Windows with Debian's mingw-w64: a minimal
 # Qt (Core, Gui, Widgets, Test and the windows platform plugin) from Debian's
-# own qt6-base source, libjpeg-turbo and GoogleTest, all kept in a cache
+# own qt6-base source, libjpeg-turbo, libdeflate, zlib and GoogleTest, all kept in a cache
 # outside the repository (VELMORA_WINDOWS_CACHE, ~/.cache/velmora-windows)
 # for the next run; then Velmora into build-windows/, its tests run under
 # Wine, and the program with its DLLs in build-windows/Velmora/ and a zip.
@@ -77,6 +77,38 @@ if ! built googletest; then
     cmake --build "$cache/build/googletest" -j "$jobs"
     cmake --install "$cache/build/googletest"
     mark_built googletest
+fi
+
+# pkg-config reads the Windows libraries' descriptions, never the host's.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=""
+
+# The PNG writer's compressor (libdeflate) and its strips' checksums (zlib),
+# both static. libdeflate 1.14 builds with its own Makefile only, in its
+# source folder; Debian's zlib lacks the resource file of zlib's DLL, so
+# only its static library is built.
+if [ $with_qt -eq 1 ] && ! built libdeflate; then
+    stage "libdeflate (Debian's source)"
+    source=$(debian_source libdeflate)
+    make -C "$source" clean >/dev/null
+    make -C "$source" -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar DISABLE_SHARED=1 \
+        libdeflatestatic.lib
+    install -D -m644 "$source/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+    install -D -m644 "$source/libdeflate.h" "$prefix/include/libdeflate.h"
+    sed -e "s|@PREFIX@|$prefix|" -e "s|@INCDIR@|$prefix/include|" -e "s|@LIBDIR@|$prefix/lib|" \
+        -e "s|@VERSION@|$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING\s*"\(.*\)"/\1/p' "$source/libdeflate.h")|" \
+        "$source/libdeflate.pc.in" | install -D -m644 /dev/stdin "$prefix/lib/pkgconfig/libdeflate.pc"
+    mark_built libdeflate
+fi
+
+if [ $with_qt -eq 1 ] && ! built zlib; then
+    stage "zlib (Debian's source)"
+    source=$(debian_source zlib)
+    rm -rf "$cache/build/zlib"
+    cross_cmake "$source" "$cache/build/zlib"
+    cmake --build "$cache/build/zlib" -j "$jobs" --target zlibstatic
+    install -D -m644 "$cache/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+    install -D -m644 -t "$prefix/include" "$source/zlib.h" "$cache/build/zlib/zconf.h"
+    mark_built zlib
 fi
 
 if [ $with_qt -eq 1 ] && ! built libjpeg-turbo; then
