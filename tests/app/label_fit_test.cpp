@@ -6,69 +6,18 @@
 #include <vector>
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 
 #include "app/about_box.h"
 #include "hotkeys/hotkey_assignment.h"
 #include "hotkeys/key_vocabulary.h"
+#include "tests/app/label_faults.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/app/main_window_places.h"
 
 namespace velmora::test_support {
 namespace {
-
-std::string Describe(const QRect& rect)
-{
-    return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
-}
-
-// Where the label puts its text: the font's lines, ascent to descent, as the
-// label breaks and aligns them in its contents.
-QRect TextRect(const QLabel& label)
-{
-    int flags = static_cast<int>(label.alignment());
-    if (label.wordWrap()) {
-        flags |= Qt::TextWordWrap;
-    }
-    if (label.buddy() != nullptr) {
-        flags |= Qt::TextShowMnemonic;
-    }
-    return label.fontMetrics().boundingRect(label.contentsRect(), flags, label.text());
-}
-
-// What is wrong with the labels inside `top`, one line each; empty when every
-// label holds its text and overlaps nothing.
-std::vector<std::string> LabelFaults(const QWidget& top)
-{
-    std::vector<std::string> faults;
-    for (const QLabel* label : top.findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || !label->isVisibleTo(&top)) {
-            continue;
-        }
-        const std::string name = label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"";
-        const QRect place = label->geometry();
-        if (const QRect text = TextRect(*label); !label->contentsRect().contains(text)) {
-            faults.push_back(name + ": text " + Describe(text) + " outside the label's " +
-                             Describe(label->contentsRect()));
-        }
-        const QWidget* panel = label->parentWidget();
-        if (!panel->contentsRect().contains(place)) {
-            faults.push_back(name + ": label " + Describe(place) + " outside " + panel->objectName().toStdString() +
-                             " " + Describe(panel->contentsRect()));
-        }
-        for (const QWidget* other : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other != label && other->isVisibleTo(&top) && other->geometry().intersects(place)) {
-                faults.push_back(name + ": label " + Describe(place) + " under " + other->objectName().toStdString() +
-                                 " " + Describe(other->geometry()));
-            }
-        }
-    }
-    return faults;
-}
-
-const char* const ButtonNames[] = {"cmdOpenLastFile", "cmdOpenSelect", "cmdOpenAll", "cmdEnd"};
-const QRect ButtonPlaces[] = {{224, 16, 89, 25}, {316, 16, 89, 25}, {408, 16, 89, 25}, {504, 16, 75, 25}};
 
 class LabelFitTest : public MainWindowTest {
 protected:
@@ -89,9 +38,8 @@ protected:
             for (const std::string& fault : LabelFaults(frmMain)) {
                 ADD_FAILURE() << when << ": " << fault;
             }
-            for (size_t index = 0; index < std::size(ButtonNames); ++index) {
-                const auto* button = frmMain.findChild<QPushButton*>(ButtonNames[index]);
-                EXPECT_EQ(button->geometry(), ButtonPlaces[index]) << when << ": " << ButtonNames[index];
+            for (const auto& [name, place] : main_window_places::kButtons) {
+                EXPECT_EQ(Control<QPushButton>(frmMain, name).geometry(), place) << when << ": " << name;
             }
             const auto* preview = frmMain.findChild<QWidget*>("pnlPreview");
             const auto* footer = frmMain.findChild<QWidget*>("Panel3");

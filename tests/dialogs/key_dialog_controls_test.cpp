@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
@@ -7,6 +9,7 @@
 
 #include "hotkeys/key_settings_dialog.h"
 #include "tests/support/control.h"
+#include "tests/dialogs/key_dialog_places.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "widgets/list_box.h"
 #include "widgets/radio_group.h"
@@ -34,26 +37,20 @@ TEST_F(KeyDialogControlsTest, GroupsPairEachTargetWithItsCaptionPlaceAndStoredVa
         QGroupBox* box;
         RadioGroup* modifiers;
         ListBox* keys;
-        QString caption;
-        QPoint place;
     };
-    const Group groups[] = {
-        {&Control<QGroupBox>(dialog, "GroupBox1"), &Control<RadioGroup>(dialog, "fraFullScreen"), &Control<ListBox>(dialog, "lstFullScreen"), "スクリーン全体", {8, 8}},
-        {&Control<QGroupBox>(dialog, "GroupBox2"), &Control<RadioGroup>(dialog, "fraActiveWindow"), &Control<ListBox>(dialog, "lstActiveWindow"), "アクティブウィンドウ", {184, 8}},
-        {&Control<QGroupBox>(dialog, "GroupBox3"), &Control<RadioGroup>(dialog, "fraMouseWindow"), &Control<ListBox>(dialog, "lstMouseWindow"), "マウスの下のウィンドウ", {360, 8}},
-        // Below the three, which keep their places.
-        {&Control<QGroupBox>(dialog, "GroupBox4"), &Control<RadioGroup>(dialog, "fraRegion"), &Control<ListBox>(dialog, "lstRegion"), "範囲", {8, 128}},
-    };
-    for (const Group& group : groups) {
-        EXPECT_EQ(group.box->title(), group.caption);
-        EXPECT_EQ(PlaceOf(*group.box), QRect(group.place, QSize(169, 113))) << group.caption.toStdString();
+    std::vector<Group> groups;
+    for (const key_dialog_places::GroupPlace& place : key_dialog_places::kGroups) {
+        Group group{&Control<QGroupBox>(dialog, place.box), &Control<RadioGroup>(dialog, place.modifiers), &Control<ListBox>(dialog, place.keys)};
+        EXPECT_EQ(group.box->title(), QString::fromUtf8(place.caption));
+        EXPECT_EQ(PlaceOf(*group.box), QRect(place.origin, key_dialog_places::kGroupSize)) << place.caption;
         EXPECT_EQ(group.modifiers->parentWidget(), group.box);
-        EXPECT_EQ(PlaceOf(*group.modifiers), QRect(8, 16, 57, 89));
+        EXPECT_EQ(PlaceOf(*group.modifiers), key_dialog_places::kModifiersPlace);
         EXPECT_EQ(group.keys->parentWidget(), group.box);
-        EXPECT_EQ(PlaceOf(*group.keys), QRect(72, 22, 89, 81));
+        EXPECT_EQ(PlaceOf(*group.keys), key_dialog_places::kKeysPlace);
+        groups.push_back(group);
     }
-    EXPECT_EQ(PlaceOf(Control<QPushButton>(dialog, "cmdOK")), QRect(344, 216, 89, 25));
-    EXPECT_EQ(PlaceOf(Control<QPushButton>(dialog, "cmdCancel")), QRect(440, 216, 89, 25));
+    EXPECT_EQ(PlaceOf(Control<QPushButton>(dialog, "cmdOK")), key_dialog_places::kOkPlace);
+    EXPECT_EQ(PlaceOf(Control<QPushButton>(dialog, "cmdCancel")), key_dialog_places::kCancelPlace);
 
     // A distinct choice in each group goes to that target's values.
     for (int target = 0; target < 4; ++target) {
