@@ -11,4 +11,6 @@ shift 2
 export WINEDEBUG=${WINEDEBUG:--all}
 # No desktop integration: the prefix makes no menu entries or file associations.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# No display either: the tests' windows are never shown, and stay off the desktop's.
+unset DISPLAY WAYLAND_DISPLAY
 exec wine "$@"
