@@ -26,6 +26,7 @@
 #include "widgets/control_hints.h"
 #include "widgets/glyphs.h"
 #include "widgets/list_box.h"
+#include "widgets/named.h"
 #include "widgets/status_panel.h"
 #include "widgets/ui_font.h"
 #include "widgets/up_down.h"
@@ -46,13 +47,6 @@ constexpr int MouseWindowLabelTop = 35;
 constexpr int RegionLabelTop = 50;
 // Below the lowest hotkey label.
 constexpr int BottomAreaMargin = 3;
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {

@@ -17,6 +17,7 @@
 #include "platform/platform_error.h"
 #include "widgets/bit_button.h"
 #include "widgets/glyphs.h"
+#include "widgets/named.h"
 #include "widgets/screen_centre.h"
 #include "widgets/ui_font.h"
 
@@ -45,13 +46,6 @@ QString ExpandHome(const QString& text)
         return QDir::homePath() + text.mid(1);
     }
     return text;
-}
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(name);
-    return widget;
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
