@@ -17,7 +17,7 @@ struct GnomeShellPlatform::Parts {
     ShellExtensionClipboard clipboard{extension};
 };
 
-GnomeShellPlatform::GnomeShellPlatform(std::unique_ptr<Platform> session) : session_(std::move(session)) {}
+GnomeShellPlatform::GnomeShellPlatform(std::unique_ptr<Platform> session) : PlatformOverlay(std::move(session)) {}
 
 GnomeShellPlatform::~GnomeShellPlatform() = default;
 
@@ -45,21 +45,11 @@ ScreenCapture& GnomeShellPlatform::Screen()
     }
     if (const std::string advice = ShellExtensionAdvice(Status()); !advice.empty()) {
         if (!advisedScreen_) {
-            advisedScreen_ = std::make_unique<AdvisedScreenCapture>(session_->Screen(), advice);
+            advisedScreen_ = std::make_unique<AdvisedScreenCapture>(Session().Screen(), advice);
         }
         return *advisedScreen_;
     }
-    return session_->Screen();
-}
-
-WindowAttention& GnomeShellPlatform::Attention()
-{
-    return session_->Attention();
-}
-
-SystemSound& GnomeShellPlatform::Sound()
-{
-    return session_->Sound();
+    return Session().Screen();
 }
 
 Clipboard& GnomeShellPlatform::SystemClipboard()
@@ -67,7 +57,7 @@ Clipboard& GnomeShellPlatform::SystemClipboard()
     if (Status().state == ExtensionState::Loaded) {
         return ExtensionParts().clipboard;
     }
-    return session_->SystemClipboard();
+    return Session().SystemClipboard();
 }
 
 HotkeyService& GnomeShellPlatform::Hotkeys()
@@ -75,12 +65,7 @@ HotkeyService& GnomeShellPlatform::Hotkeys()
     if (Status().state == ExtensionState::Loaded) {
         return ExtensionParts().hotkeys;
     }
-    return session_->Hotkeys();
-}
-
-void GnomeShellPlatform::MainWindowShown()
-{
-    session_->MainWindowShown();
+    return Session().Hotkeys();
 }
 
 }  // namespace velmora

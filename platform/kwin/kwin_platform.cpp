@@ -30,7 +30,7 @@ std::vector<KGlobalAccelAction> CaptureActions()
 
 }  // namespace
 
-KWinPlatform::KWinPlatform(std::unique_ptr<Platform> session) : session_(std::move(session)) {}
+KWinPlatform::KWinPlatform(std::unique_ptr<Platform> session) : PlatformOverlay(std::move(session)) {}
 
 KWinPlatform::~KWinPlatform() = default;
 
@@ -46,38 +46,18 @@ bool KWinPlatform::KWinRuns()
 ScreenCapture& KWinPlatform::Screen()
 {
     if (!KWinRuns()) {
-        return session_->Screen();
+        return Session().Screen();
     }
     if (!screen_) {
-        screen_ = std::make_unique<KWinScreenCapture>(session_->Screen(), QDBusConnection::sessionBus());
+        screen_ = std::make_unique<KWinScreenCapture>(Session().Screen(), QDBusConnection::sessionBus());
     }
     return *screen_;
-}
-
-WindowAttention& KWinPlatform::Attention()
-{
-    return session_->Attention();
-}
-
-SystemSound& KWinPlatform::Sound()
-{
-    return session_->Sound();
-}
-
-Clipboard& KWinPlatform::SystemClipboard()
-{
-    return session_->SystemClipboard();
-}
-
-void KWinPlatform::MainWindowShown()
-{
-    session_->MainWindowShown();
 }
 
 HotkeyService& KWinPlatform::Hotkeys()
 {
     if (!KWinRuns()) {
-        return session_->Hotkeys();
+        return Session().Hotkeys();
     }
     if (!hotkeys_) {
         hotkeys_ = std::make_unique<KGlobalAccelHotkeys>(QDBusConnection::sessionBus(), CaptureActions());

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/platform_overlay.h"
 
 namespace velmora {
 
@@ -14,24 +14,17 @@ class KWinScreenCapture;
 // at the first call of Screen() or Hotkeys()), its own services for the
 // screen (KWinScreenCapture) and the hotkeys (KGlobalAccelHotkeys); the
 // session's platform for the rest, and for everything elsewhere.
-class KWinPlatform : public Platform {
+class KWinPlatform : public PlatformOverlay {
 public:
     explicit KWinPlatform(std::unique_ptr<Platform> session);
     ~KWinPlatform() override;
-    KWinPlatform(const KWinPlatform&) = delete;
-    KWinPlatform& operator=(const KWinPlatform&) = delete;
 
     ScreenCapture& Screen() override;
-    WindowAttention& Attention() override;
-    SystemSound& Sound() override;
-    Clipboard& SystemClipboard() override;
     HotkeyService& Hotkeys() override;
-    void MainWindowShown() override;
 
 private:
     bool KWinRuns();
 
-    std::unique_ptr<Platform> session_;
     std::optional<bool> kwinRuns_;
     std::unique_ptr<KWinScreenCapture> screen_;
     std::unique_ptr<KGlobalAccelHotkeys> hotkeys_;
