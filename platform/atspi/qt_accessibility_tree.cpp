@@ -5,6 +5,8 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 
+#include "platform/dbus/rectangle_argument.h"
+
 namespace velmora {
 namespace {
 
@@ -83,14 +85,9 @@ bool ReadShowing(const QDBusArgument& argument)
 
 ScreenRect ReadExtents(const QDBusArgument& argument)
 {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    argument.beginStructure();
-    argument >> x >> y >> width >> height;
-    argument.endStructure();
-    return ExtentsRect(x, y, width, height);
+    return ReadRectangleArgument(argument, [](int32_t x, int32_t y, int32_t width, int32_t height) {
+        return ExtentsRect(x, y, width, height);
+    });
 }
 
 }  // namespace

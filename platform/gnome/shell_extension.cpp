@@ -10,6 +10,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QFile>
 
+#include "platform/dbus/rectangle_argument.h"
 #include "platform/file_descriptor.h"
 #include "platform/gnome/shell_extension_names.h"
 #include "platform/platform_error.h"
@@ -30,15 +31,9 @@ PlatformError ExtensionError(const QString& what)
 // An area of the extension's "(iiii)": x, y, width, height.
 ScreenRect AreaOf(const QVariant& value)
 {
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    argument.beginStructure();
-    argument >> x >> y >> width >> height;
-    argument.endStructure();
-    return {x, y, x + width, y + height};
+    return ReadRectangleArgument(value.value<QDBusArgument>(), [](int32_t x, int32_t y, int32_t width, int32_t height) {
+        return ScreenRect{x, y, x + width, y + height};
+    });
 }
 
 // The picture the extension wrote into the descriptor, read from its start.
