@@ -75,11 +75,11 @@ public:
     std::string RunAfterCaptureOptions(const SavedCapture& saved, const AfterCaptureOptions& after);
 
 private:
+    // The target as the screen showed it at the press; a region as the user chose it.
+    std::optional<Screenshot> Grab(CaptureTarget target, CaptureResult& result);
     // Saves the pixels in the file the way that copies them least: through
     // a bitmap, which it leaves in `bitmap`, only where the clipboard needs
     // one or the screen's rows cannot be written as they lie.
-    // The target as the screen showed it at the press; a region as the user chose it.
-    std::optional<Screenshot> Grab(CaptureTarget target, CaptureResult& result);
     std::string Save(const Screenshot& shot, const CaptureOptions& options, FileStream& file,
                      std::optional<CaptureBitmap>& bitmap);
 
