@@ -10,33 +10,33 @@
 namespace velmora {
 namespace {
 
-struct TargetHotkey {
-    CaptureTarget target;
-    const char* failureLine;
-};
+// The targets in the order of the stored assignment.
+constexpr std::array<CaptureTarget, kCaptureTargetNames.size()> kTargets{
+    CaptureTarget::FullScreen, CaptureTarget::ActiveWindow, CaptureTarget::MouseWindow, CaptureTarget::Region};
 
-const std::array<TargetHotkey, kCaptureTargetNames.size()> kTargets{{
-    {CaptureTarget::FullScreen,
-     "スクリーン全体のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
-    {CaptureTarget::ActiveWindow,
-     "アクティブウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
-    {CaptureTarget::MouseWindow,
-     "マウスの下のウィンドウのキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
-    {CaptureTarget::Region, "範囲のキャプチャに割り当てられたキーがすでに他のソフトで使われている可能性があります。"},
-}};
-
-std::string TextSuffix(const TargetHotkey& target)
+std::string TargetKeyText(CaptureTarget target)
 {
-    return "で" + std::string(CaptureTargetTitle(target.target));
+    return std::string(CaptureTargetTitle(target)) + "のキャプチャに割り当てられたキー";
+}
+
+// Why a target's key may not work: another program that holds it.
+std::string FailureLine(CaptureTarget target)
+{
+    return TargetKeyText(target) + "がすでに他のソフトで使われている可能性があります。";
+}
+
+std::string TextSuffix(CaptureTarget target)
+{
+    return "で" + std::string(CaptureTargetTitle(target));
 }
 
 // The labels name what to bind instead.
 HotkeyTexts DesktopKeyBindingTexts()
 {
     HotkeyTexts texts;
-    for (const TargetHotkey& target : kTargets) {
-        texts[target.target] = "デスクトップのキー設定 (velmora --capture " +
-                               std::string(CaptureTargetName(target.target)) + ") " + TextSuffix(target);
+    for (const CaptureTarget target : kTargets) {
+        texts[target] = "デスクトップのキー設定 (velmora --capture " + std::string(CaptureTargetName(target)) + ") " +
+                        TextSuffix(target);
     }
     return texts;
 }
@@ -51,27 +51,26 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
     HotkeyTexts texts;
     const HotkeyAssignments assignment = ReadHotkeyAssignments(services.settingsFile);
     for (size_t i = 0; i < kTargets.size(); ++i) {
-        const TargetHotkey& target = kTargets[i];
+        const CaptureTarget target = kTargets[i];
         const std::string keyText =
             ModifierDisplayPrefix(assignment[i].modifier) + KeyDisplayName(assignment[i].key) + TextSuffix(target);
-        if (services.hotkeys.Bind(static_cast<int32_t>(target.target),
+        if (services.hotkeys.Bind(static_cast<int32_t>(target),
                                   KeyChordOfStoredHotkey(assignment[i].modifier, assignment[i].key))) {
-            texts[target.target] = keyText;
+            texts[target] = keyText;
         } else if (!services.hotkeys.GrabsKeys()) {
             // The keys' service gave up on grabbing any (a desktop portal that
             // failed to bind them): the desktop's own key bindings remain.
             return DesktopKeyBindingTexts();
         } else {
-            const std::string refusal = services.hotkeys.RefusalOf(static_cast<int32_t>(target.target));
+            const std::string refusal = services.hotkeys.RefusalOf(static_cast<int32_t>(target));
             services.sound.Bell();
             services.messageBoxes.ShowMessage(std::string("ホットキーの登録に失敗しました！\r\n\r\n") +
-                                                  (refusal.empty() ? std::string(target.failureLine)
-                                                                   : std::string(CaptureTargetTitle(target.target)) +
-                                                                         "のキャプチャに割り当てられたキーは使えません。" + refusal),
+                                                  (refusal.empty() ? FailureLine(target)
+                                                                   : TargetKeyText(target) + "は使えません。" + refusal),
                                               "Velmora", MessageIcon::Error);
             // A key the desktop keeps for itself is named, marked as unusable.
             if (!refusal.empty()) {
-                texts[target.target] = UnavailableText(keyText);
+                texts[target] = UnavailableText(keyText);
             }
         }
     }
@@ -80,11 +79,11 @@ HotkeyTexts RegisterCaptureHotkeys(const HotkeyRegistrationServices& services)
 
 void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id)
 {
-    for (const TargetHotkey& target : kTargets) {
-        if (static_cast<int32_t>(target.target) == id) {
+    for (const CaptureTarget target : kTargets) {
+        if (static_cast<int32_t>(target) == id) {
             sound.Bell();
             messageBoxes.ShowMessage(std::string("キーボードの設定が変わったため、ホットキーが使えなくなりました！\r\n\r\n") +
-                                         target.failureLine,
+                                         FailureLine(target),
                                      "Velmora", MessageIcon::Error);
         }
     }
@@ -92,8 +91,8 @@ void ReportLostHotkey(SystemSound& sound, MessageBoxes& messageBoxes, int32_t id
 
 void UnregisterCaptureHotkeys(HotkeyService& hotkeys)
 {
-    for (const TargetHotkey& target : kTargets) {
-        hotkeys.Unbind(static_cast<int32_t>(target.target));
+    for (const CaptureTarget target : kTargets) {
+        hotkeys.Unbind(static_cast<int32_t>(target));
     }
 }
 
