@@ -1,5 +1,7 @@
 #include "launch/file_opener.h"
 
+#include "launch/associated_application.h"
+
 namespace velmora {
 
 namespace {
@@ -27,6 +29,11 @@ std::string LaunchFailureDetail(LaunchOutcome outcome, const std::string& execut
 }  // namespace
 
 FileOpener::FileOpener(Collaborators collaborators) : collaborators_(collaborators) {}
+
+bool FileOpener::Open(const std::string& path)
+{
+    return OpenIn(GetAssociatedApplication(collaborators_.mimeAssociations, path), path);
+}
 
 void FileOpener::ShowStartFailure(const std::string& path, LaunchOutcome outcome, const std::string& executable)
 {

@@ -1,7 +1,6 @@
 // How FileOpener starts a file's application on a desktop of XDG entries.
 #include "launch/file_opener.h"
 
-#include "launch/associated_application.h"
 #include "launch/exec_line.h"
 #include "platform/program_folder.h"
 
@@ -30,11 +29,6 @@ std::optional<std::vector<std::string>> CommandFor(const ApplicationEntry& appli
 }
 
 }  // namespace
-
-bool FileOpener::Open(const std::string& path)
-{
-    return OpenIn(GetAssociatedApplication(collaborators_.mimeAssociations, path), path);
-}
 
 bool FileOpener::OpenFolder(const std::string& folder)
 {

@@ -2,15 +2,9 @@
 // file as its type is registered, and a folder in Explorer, as Explorer does.
 #include "launch/file_opener.h"
 
-#include "launch/associated_application.h"
 #include "platform/program_folder.h"
 
 namespace velmora {
-
-bool FileOpener::Open(const std::string& path)
-{
-    return OpenIn(GetAssociatedApplication(collaborators_.mimeAssociations, path), path);
-}
 
 bool FileOpener::OpenFolder(const std::string& folder)
 {
