@@ -44,23 +44,22 @@ size_t PngRowBytes(ColourDepth depth, int32_t width)
     return (pixels + 1) / 2;
 }
 
-void PutU32(std::vector<uint8_t>& out, size_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
 std::array<uint8_t, 4> BigEndian(uint32_t value)
 {
     return {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
         static_cast<uint8_t>(value)};
 }
 
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    const std::array<uint8_t, 4> bytes = BigEndian(value);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
 // Appends a whole chunk: length, type, data and CRC.
 void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], std::span<const uint8_t> data)
 {
-    PutU32(out, data.size());
+    PutU32(out, static_cast<uint32_t>(data.size()));
     const size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
