@@ -1,16 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "capture/capture_bitmap.h"
 #include "capture/file_stream.h"
-#include "platform/screen_image.h"
-
 #include "capture/zlib_strips.h"
+#include "platform/screen_image.h"
 
 namespace velmora {
 
@@ -22,7 +19,6 @@ namespace velmora {
 // fresh pages or the compressors' tables.
 class PngWriter {
 public:
-
     // Writes the file of the screen reduced to the depth, rows a few at a time
     // into the buffer of the filtered rows, without a bitmap of the capture;
     // commits it and returns the path it took. An empty screen gives a file of
