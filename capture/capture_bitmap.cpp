@@ -85,6 +85,11 @@ int BitsPerPixel(ColourDepth depth)
     return 24;
 }
 
+bool IsTrueColour(ColourDepth depth)
+{
+    return depth == ColourDepth::Bits24 || depth == ColourDepth::Bits16;
+}
+
 size_t StoreStride(ColourDepth depth, int32_t width)
 {
     return static_cast<size_t>(StrideOf(std::max(width, 0), BitsPerPixel(depth)));
@@ -189,7 +194,7 @@ void CaptureBitmap::ReadRowRgb(int32_t topDownRow, std::span<uint8_t> rgb) const
         throw std::out_of_range("CaptureBitmap::ReadRowRgb: no such row or a buffer too short");
     }
     const uint8_t* const row = pixels_.data() + static_cast<ptrdiff_t>(height_ - 1 - topDownRow) * Stride();
-    if (depth_ == ColourDepth::Bits24 || depth_ == ColourDepth::Bits16) {
+    if (IsTrueColour(depth_)) {
         TrueColourRowRgb(depth_, row, width_, rgb.data());
         return;
     }

@@ -15,6 +15,9 @@ enum class ColourDepth : int32_t { Bits24 = 0, Bits16 = 1, Bits8 = 2, Bits4 = 3 
 
 int BitsPerPixel(ColourDepth depth);
 
+// 24 or 16 bits: colours in the pixels themselves, no colour table.
+bool IsTrueColour(ColourDepth depth);
+
 // The bytes of a bitmap row of the width at the depth, padded to 4 bytes.
 size_t StoreStride(ColourDepth depth, int32_t width);
 

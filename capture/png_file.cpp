@@ -24,11 +24,6 @@ constexpr std::array<uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 // of the largest bitmap there can be (see CaptureBitmap).
 constexpr size_t kMaxChunkData = 0x7FFFFFFF;
 
-bool TrueColour(ColourDepth depth)
-{
-    return depth == ColourDepth::Bits24 || depth == ColourDepth::Bits16;
-}
-
 size_t PngRowBytes(ColourDepth depth, int32_t width)
 {
     const auto pixels = static_cast<size_t>(width);
@@ -74,12 +69,12 @@ std::vector<uint8_t> PngHeaders(ColourDepth depth, int32_t width, int32_t height
     PutU32(header, static_cast<uint32_t>(width));
     PutU32(header, static_cast<uint32_t>(height));
     header.push_back(depth == ColourDepth::Bits4 ? 4 : 8);
-    header.push_back(TrueColour(depth) ? kColourTypeRgb : kColourTypePalette);
+    header.push_back(IsTrueColour(depth) ? kColourTypeRgb : kColourTypePalette);
     header.insert(header.end(), {0, 0, 0});  // deflate, adaptive filtering, no interlace
 
     std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
     PutChunk(out, "IHDR", header);
-    if (!TrueColour(depth)) {
+    if (!IsTrueColour(depth)) {
         std::vector<uint8_t> palette;
         for (const PaletteEntry& entry : ColourTableOf(depth)) {
             palette.insert(palette.end(), {entry.red, entry.green, entry.blue});
@@ -122,7 +117,7 @@ void WriteEnd(FileStream& file)
 // blue; indices as they are, an odd 4-bit row's padding half cleared.
 void PngRowFromStore(ColourDepth depth, const uint8_t* storeRow, int32_t width, uint8_t* pngRow)
 {
-    if (TrueColour(depth)) {
+    if (IsTrueColour(depth)) {
         TrueColourRowRgb(depth, storeRow, width, pngRow);
         return;
     }
@@ -144,7 +139,7 @@ std::string PngWriter::WriteRows(FileStream& file, ColourDepth depth, int32_t wi
     filtered_.resize(lineBytes * static_cast<size_t>(height));
     // Screen pictures repeat most from one row to the next; a palette image's
     // indices have no order to filter on.
-    const bool up = TrueColour(depth);
+    const bool up = IsTrueColour(depth);
     const auto filterRows = [&](size_t first, size_t end) {
         std::vector<uint8_t> scratch(StoreStride(depth, width));
         std::vector<uint8_t> row(rowBytes);
