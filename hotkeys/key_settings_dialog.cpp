@@ -12,6 +12,7 @@
 #include "widgets/bit_button.h"
 #include "widgets/glyphs.h"
 #include "widgets/list_box.h"
+#include "widgets/named.h"
 #include "widgets/radio_group.h"
 #include "widgets/screen_centre.h"
 #include "widgets/ui_font.h"
@@ -43,13 +44,21 @@ int SelectedRow(const ListBox& list)
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, Glyph glyph, const QRect& geometry)
 {
-    auto* button = new BitButton(text, glyph, parent);
-    button->setObjectName(name);
+    auto* button = Named(new BitButton(text, glyph, parent), name);
     button->setGeometry(geometry);
     return button;
 }
 
 }  // namespace
+
+// Each target's group in the order of the stored assignment, with its design names.
+const std::array<TfdlgKeyOption::TargetDesign, std::tuple_size_v<HotkeyAssignments>> TfdlgKeyOption::kTargetDesigns{{
+    {8, 8, "スクリーン全体", "GroupBox1", "fraFullScreen", "lstFullScreen"},
+    {184, 8, "アクティブウィンドウ", "GroupBox2", "fraActiveWindow", "lstActiveWindow"},
+    {360, 8, "マウスの下のウィンドウ", "GroupBox3", "fraMouseWindow", "lstMouseWindow"},
+    // Below the first, so that the three keep the places they always had.
+    {8, 128, "範囲", "GroupBox4", "fraRegion", "lstRegion"},
+}};
 
 TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::string settingsFile, QWidget* parent)
     : QDialog(parent), boxes_(boxes), sound_(sound), settingsFile_(std::move(settingsFile))
@@ -60,23 +69,9 @@ TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::str
     setFont(UiFont());
     setFixedSize(536, 249);
 
-    BuildTarget({8, 8}, "スクリーン全体", GroupBox1, fraFullScreen, lstFullScreen);
-    GroupBox1->setObjectName("GroupBox1");
-    fraFullScreen->setObjectName("fraFullScreen");
-    lstFullScreen->setObjectName("lstFullScreen");
-    BuildTarget({184, 8}, "アクティブウィンドウ", GroupBox2, fraActiveWindow, lstActiveWindow);
-    GroupBox2->setObjectName("GroupBox2");
-    fraActiveWindow->setObjectName("fraActiveWindow");
-    lstActiveWindow->setObjectName("lstActiveWindow");
-    BuildTarget({360, 8}, "マウスの下のウィンドウ", GroupBox3, fraMouseWindow, lstMouseWindow);
-    GroupBox3->setObjectName("GroupBox3");
-    fraMouseWindow->setObjectName("fraMouseWindow");
-    lstMouseWindow->setObjectName("lstMouseWindow");
-    // Below the first, so that the three keep the places they always had.
-    BuildTarget({8, 128}, "範囲", GroupBox4, fraRegion, lstRegion);
-    GroupBox4->setObjectName("GroupBox4");
-    fraRegion->setObjectName("fraRegion");
-    lstRegion->setObjectName("lstRegion");
+    for (size_t i = 0; i < kTargetDesigns.size(); ++i) {
+        targets_[i] = BuildTarget(kTargetDesigns[i]);
+    }
 
     cmdOK = MakeButton(this, "cmdOK", "OK", Glyph::Ok, {344, 216, 89, 25});
     cmdOK->setDefault(true);
@@ -85,52 +80,49 @@ TfdlgKeyOption::TfdlgKeyOption(MessageBoxes& boxes, SystemSound& sound, std::str
     connect(cmdOK, &QPushButton::clicked, this, &TfdlgKeyOption::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &TfdlgKeyOption::cmdCancelClick);
 
-    setTabOrder(fraFullScreen, lstFullScreen);
-    setTabOrder(lstFullScreen, fraActiveWindow);
-    setTabOrder(fraActiveWindow, lstActiveWindow);
-    setTabOrder(lstActiveWindow, fraMouseWindow);
-    setTabOrder(fraMouseWindow, lstMouseWindow);
-    setTabOrder(lstMouseWindow, fraRegion);
-    setTabOrder(fraRegion, lstRegion);
-    setTabOrder(lstRegion, cmdOK);
+    QWidget* previous = nullptr;
+    for (const TargetControls& target : targets_) {
+        if (previous != nullptr) {
+            setTabOrder(previous, target.modifiers);
+        }
+        setTabOrder(target.modifiers, target.keys);
+        previous = target.keys;
+    }
+    setTabOrder(previous, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
 
     RunReportingErrors(boxes_, [this] { FormCreate(); });
 }
 
-void TfdlgKeyOption::BuildTarget(QPoint place, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers,
-                                 ListBox*& keys)
+TfdlgKeyOption::TargetControls TfdlgKeyOption::BuildTarget(const TargetDesign& design)
 {
-    group = new QGroupBox(caption, this);
-    group->setGeometry(place.x(), place.y(), 169, 113);
-    modifiers = new RadioGroup(ToStringList(ModifierRadioTexts()), group);
+    auto* group = Named(new QGroupBox(design.caption, this), design.group);
+    group->setGeometry(design.left, design.top, 169, 113);
+    auto* modifiers = Named(new RadioGroup(ToStringList(ModifierRadioTexts()), group), design.modifiers);
     modifiers->setGeometry(8, 16, 57, 89);
-    keys = new ListBox(12, group);
+    auto* keys = Named(new ListBox(12, group), design.keys);
     keys->addItems(ToStringList(KeyListTexts()));
     keys->setGeometry(72, 22, 89, 81);
+    return {group, modifiers, keys};
 }
 
 void TfdlgKeyOption::FormCreate()
 {
     const HotkeyAssignments assignments = ReadHotkeyAssignments(settingsFile_);
-    SelectRow(*lstFullScreen, KeyCodeToListIndex(assignments[0].key));
-    SelectRow(*lstActiveWindow, KeyCodeToListIndex(assignments[1].key));
-    SelectRow(*lstMouseWindow, KeyCodeToListIndex(assignments[2].key));
-    fraFullScreen->SetItemIndex(ModifierToRadioIndex(assignments[0].modifier));
-    fraActiveWindow->SetItemIndex(ModifierToRadioIndex(assignments[1].modifier));
-    fraMouseWindow->SetItemIndex(ModifierToRadioIndex(assignments[2].modifier));
-    SelectRow(*lstRegion, KeyCodeToListIndex(assignments[3].key));
-    fraRegion->SetItemIndex(ModifierToRadioIndex(assignments[3].modifier));
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        SelectRow(*targets_[i].keys, KeyCodeToListIndex(assignments[i].key));
+        targets_[i].modifiers->SetItemIndex(ModifierToRadioIndex(assignments[i].modifier));
+    }
 }
 
 void TfdlgKeyOption::SaveAssignment()
 {
-    WriteHotkeyAssignments(
-        settingsFile_,
-        {{{ListIndexToKeyCode(SelectedRow(*lstFullScreen)), RadioIndexToModifier(fraFullScreen->ItemIndex())},
-          {ListIndexToKeyCode(SelectedRow(*lstActiveWindow)), RadioIndexToModifier(fraActiveWindow->ItemIndex())},
-          {ListIndexToKeyCode(SelectedRow(*lstMouseWindow)), RadioIndexToModifier(fraMouseWindow->ItemIndex())},
-          {ListIndexToKeyCode(SelectedRow(*lstRegion)), RadioIndexToModifier(fraRegion->ItemIndex())}}});
+    HotkeyAssignments assignments;
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        assignments[i] = {ListIndexToKeyCode(SelectedRow(*targets_[i].keys)),
+                          RadioIndexToModifier(targets_[i].modifiers->ItemIndex())};
+    }
+    WriteHotkeyAssignments(settingsFile_, assignments);
 }
 
 void TfdlgKeyOption::cmdOKClick()

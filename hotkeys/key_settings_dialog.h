@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include <QDialog>
 
+#include "hotkeys/hotkey_assignment.h"
 #include "platform/message_boxes.h"
 #include "platform/system_sound.h"
 
@@ -33,26 +35,32 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildTarget(QPoint place, const QString& caption, QGroupBox*& group, RadioGroup*& modifiers, ListBox*& keys);
+    // One target's group: its place in the dialog, caption and design names.
+    struct TargetDesign {
+        int left;
+        int top;
+        const char* caption;
+        const char* group;
+        const char* modifiers;
+        const char* keys;
+    };
+    struct TargetControls {
+        QGroupBox* group = nullptr;
+        RadioGroup* modifiers = nullptr;
+        ListBox* keys = nullptr;
+    };
+    static const std::array<TargetDesign, std::tuple_size_v<HotkeyAssignments>> kTargetDesigns;
+
+    TargetControls BuildTarget(const TargetDesign& design);
     void SaveAssignment();
 
     MessageBoxes& boxes_;
     SystemSound& sound_;
     const std::string settingsFile_;
 
-    // The design's controls, found by these names as objects too.
-    QGroupBox* GroupBox1 = nullptr;
-    RadioGroup* fraFullScreen = nullptr;
-    ListBox* lstFullScreen = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    RadioGroup* fraActiveWindow = nullptr;
-    ListBox* lstActiveWindow = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    RadioGroup* fraMouseWindow = nullptr;
-    ListBox* lstMouseWindow = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    RadioGroup* fraRegion = nullptr;
-    ListBox* lstRegion = nullptr;
+    // The design's controls, found by their design names as objects too:
+    // each target's, in the order of the stored assignment, then the buttons.
+    std::array<TargetControls, std::tuple_size_v<HotkeyAssignments>> targets_;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 };
