@@ -68,13 +68,6 @@ int16_t ToInt16(int32_t value)
         std::clamp(value, int32_t{std::numeric_limits<int16_t>::min()}, int32_t{std::numeric_limits<int16_t>::max()}));
 }
 
-// A stored format index without an item in the list falls back to the
-// default, BMP, so that the next name always has an extension.
-int FileTypeInRange(int32_t fileType)
-{
-    return fileType >= 0 && fileType <= 2 ? fileType : 0;
-}
-
 std::string SizeText(const ScreenRect& area)
 {
     return std::to_string(std::max(area.Width(), 0)) + "\u00D7" + std::to_string(std::max(area.Height(), 0));
@@ -226,7 +219,8 @@ void TfrmMain::ShowSettings(const WindowSettings& stored)
     // The up-down keeps its position within 1..4, and the pattern follows it.
     udSerNum->SetPosition(ToInt16(stored.fileSerNum));
     ShowSerialPattern();
-    cboFileFormat->setCurrentIndex(FileTypeInRange(stored.fileType));
+    // A stored index without an item falls back to BMP, so that the next name always has an extension.
+    cboFileFormat->setCurrentIndex(static_cast<int>(FileFormatAt(stored.fileType)));
     chkCopyClip->setChecked(stored.copyClip);
     chkAfterPreview->setChecked(stored.afterPreview);
     chkAfterOpen->setChecked(stored.afterOpen);
