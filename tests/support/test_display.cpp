@@ -293,13 +293,7 @@ ScreenRect TestDisplay::DecoratedRect(XWindowId window) const
 
 uint32_t TestDisplay::ScreenPixel(ScreenPoint point) const
 {
-    XImage* image = XGetImage(display_, Root(), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        throw std::runtime_error("the test client cannot read the screen");
-    }
-    const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
+    return ScreenPixels({point.x, point.y, point.x + 1, point.y + 1}).front();
 }
 
 std::vector<uint32_t> TestDisplay::ScreenPixels(const ScreenRect& area) const
